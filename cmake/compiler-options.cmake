@@ -1,0 +1,27 @@
+# Options shared by every target, and the link settings of a Windows executable that ships alone.
+
+if(MSVC)
+  add_compile_options(/W4 /utf-8 /permissive- /EHsc)
+  add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+else()
+  add_compile_options(-Wall -Wextra -Wpedantic)
+endif()
+
+if(WIN32 AND NOT MSVC)
+  add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
+  add_compile_options(-ffunction-sections -fdata-sections)
+endif()
+
+# A GUI executable with a Unicode entry point that imports only system DLLs, with address-space
+# randomisation (high-entropy) and NX compatibility marked in its header.
+function(quorvane_windows_executable target)
+  if(MSVC)
+    target_link_options(${target} PRIVATE /DYNAMICBASE /HIGHENTROPYVA /NXCOMPAT /MANIFEST:NO)
+    set_property(TARGET ${target} PROPERTY MSVC_RUNTIME_LIBRARY "MultiThreaded")
+  else()
+    target_link_options(${target} PRIVATE
+      -municode -static -static-libgcc -static-libstdc++
+      -Wl,--gc-sections -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat
+      $<$<CONFIG:Release,MinSizeRel>:-s>)
+  endif()
+endfunction()
