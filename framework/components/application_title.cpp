@@ -14,7 +14,8 @@ void LowerCase(std::wstring& text, size_t from) {
 #if defined(_WIN32)
   CharLowerBuffW(text.data() + from, static_cast<DWORD>(text.size() - from));
 #else
-  for (size_t i = from; i < text.size(); ++i) text[i] = static_cast<wchar_t>(std::towlower(text[i]));
+  for (size_t i = from; i < text.size(); ++i)
+    text[i] = static_cast<wchar_t>(std::towlower(text[i]));
 #endif
 }
 

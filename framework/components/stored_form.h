@@ -9,9 +9,34 @@
 
 // The binary form of a stored form description: one definition that both the build-time
 // compiler (writer) and the program (reader) use.
+//
+//   stream   = signature class-name object-name { property } end-marker
+//   property = name tag payload
+//   name     = length:u8 (1..255) bytes          an ASCII name, see IsValidName
+//   payload  = Int8: s8 | Int16: s16 | Int32: s32   (little-endian, two's complement)
+//            | String: length:u32 bytes            (UTF-8)
+//            | Identifier: name
+//            | False | True: nothing
+//            | Set: { name } end-marker
+//
+// A zero length byte where a name may start is the end marker; nothing may follow the last one.
 namespace stored_form {
 
 inline constexpr std::string_view kSignature = "TPF0";
+
+enum class Tag : std::uint8_t {
+  Int8 = 1,
+  Int16 = 2,
+  Int32 = 3,
+  String = 4,
+  Identifier = 5,
+  False = 6,
+  True = 7,
+  Set = 8,
+};
+
+inline constexpr std::uint8_t kEndMarker = 0;
+inline constexpr std::size_t kMaxNameLength = 255;
 
 // An enumerated value stored by name, such as clBtnFace.
 struct Identifier {
@@ -41,6 +66,60 @@ struct StoredObject {
   friend bool operator==(const StoredObject&, const StoredObject&) = default;
 };
 
+// Class, object, property, identifier and set member names: dot-separated parts, each an ASCII
+// letter or "_" followed by letters, digits or "_", at most kMaxNameLength bytes in all.
+constexpr bool IsValidName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxNameLength) return false;
+  bool part_start = true;
+  for (char c : name) {
+    const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    const bool digit = c >= '0' && c <= '9';
+    if (c == '.') {
+      if (part_start) return false;
+      part_start = true;
+    } else if (letter || (digit && !part_start)) {
+      part_start = false;
+    } else {
+      return false;
+    }
+  }
+  return !part_start;
+}
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+constexpr bool IsValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 1;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (text.size() - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + k]);
+      if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+// Throws std::invalid_argument for a name that IsValidName refuses or a string that is not UTF-8:
+// the reader would refuse the stream.
 std::vector<std::uint8_t> Write(const StoredObject& object);
 
 // Throws EReadError for anything but one complete, well-formed object.

@@ -1,0 +1,91 @@
+#include "components/application.h"
+
+#include <utility>
+
+#include "components/application_title.h"
+#include "runtime/exception_report.h"
+#include "runtime/module_path.h"
+#include "runtime/program.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// What the launcher asked for in the process's start-up information.
+WORD LauncherShowCommand() {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  GetStartupInfoW(&startup);
+  return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWDEFAULT;
+}
+
+void InitializeApplicationUnit() { Application = new TApplication(); }
+
+void FinalizeApplicationUnit() { delete std::exchange(Application, nullptr); }
+
+}  // namespace
+
+constinit const runtime::Unit kApplicationUnit{
+    {}, &InitializeApplicationUnit, &FinalizeApplicationUnit};
+
+TApplication::TApplication()
+    : TComponent(nullptr),
+      title_(TitleFromExecutablePath(runtime::ModulePath(nullptr))),
+      icon_(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON")),
+      window_(title_, icon_) {}
+
+void TApplication::Initialize() {
+  if (startup_hook_) startup_hook_();
+}
+
+void TApplication::SetMainFormOnTaskBar(bool on_taskbar) {
+  main_form_on_taskbar_ = on_taskbar;
+  if (on_taskbar) window_.BecomeToolWindow();
+}
+
+void TApplication::AdoptForm(TForm& form) {
+  if (main_form_) return;
+  form.HandleNeeded();
+  main_form_ = &form;
+  if (main_form_on_taskbar_) window_.BecomeNeverActivating();
+}
+
+void TApplication::Run() {
+  runtime::AddExitWork([this] { DestroyComponents(); });
+  if (!main_form_) return;  // nothing could ever end the loop
+  ShowMainForm();
+  MSG message;
+  while (!terminated_) {
+    if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  terminated_ = true;
+}
+
+void TApplication::ShowMainForm() {
+  switch (LauncherShowCommand()) {
+    case SW_SHOWMAXIMIZED:
+      main_form_->SetWindowState(wsMaximized);
+      break;
+    case SW_SHOWMINNOACTIVE:
+      // The main form carries the application's taskbar button, so minimising the application
+      // is minimising the form, without taking the focus from the launcher.
+      main_form_->SetWindowState(wsMinimized);
+      break;
+  }
+  main_form_->Show();
+}
+
+void TApplication::Terminate() { PostQuitMessage(0); }
+
+void TApplication::HandleException(std::exception_ptr error) noexcept {
+  try {
+    ExceptionReport report = DescribeException(error);
+    if (report.is_abort) return;
+    HWND owner = main_form_ ? main_form_->Handle() : nullptr;
+    MessageBoxW(owner, LoopErrorText(report).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+  } catch (...) {
+    // Out of memory while describing the error: the loop goes on regardless.
+  }
+}

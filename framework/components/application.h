@@ -1,0 +1,84 @@
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+
+#include "components/application_window.h"
+#include "components/component.h"
+#include "components/form.h"
+#include "runtime/units.h"
+
+// The application: owner of the forms, keeper of the main form, and the message loop.
+class TApplication : public TComponent {
+ public:
+  TApplication();
+
+  // Runs the start-up hook a unit registered, if any.
+  void Initialize();
+  void SetStartupHook(void (*hook)()) { startup_hook_ = hook; }
+
+  // Whether the main form carries the taskbar button; set before any form exists.
+  bool MainFormOnTaskBar() const { return main_form_on_taskbar_; }
+  void SetMainFormOnTaskBar(bool on_taskbar);
+
+  // Creates a form owned by the application. The variable refers to the instance before its
+  // constructor runs, and is null again when the construction fails. The first form becomes the
+  // main form, with its window created at once.
+  template <class T>
+  void CreateForm(T*& reference);
+
+  // Shows the main form as the launcher asked and runs the message loop until told to terminate.
+  void Run();
+  void Terminate();
+
+  TForm* MainForm() const { return main_form_; }
+  const std::wstring& Title() const { return title_; }
+  HICON Icon() const { return icon_; }
+
+  // Reports an exception raised while a message was handled; EAbort is silent.
+  void HandleException(std::exception_ptr error) noexcept;
+
+ private:
+  void AdoptForm(TForm& form);
+  void ShowMainForm();
+
+  std::wstring title_;
+  HICON icon_ = nullptr;
+  ApplicationWindow window_;
+  void (*startup_hook_)() = nullptr;
+  bool main_form_on_taskbar_ = false;
+  TForm* main_form_ = nullptr;
+  bool terminated_ = false;
+};
+
+// The one application object; it exists while the units are initialised.
+extern TApplication* Application;
+
+// The unit that creates Application and frees it at exit.
+extern const runtime::Unit kApplicationUnit;
+
+template <class T>
+void TApplication::CreateForm(T*& reference) {
+  static_assert(std::is_base_of_v<TForm, T>, "CreateForm creates forms");
+  T* form = static_cast<T*>(::operator new(sizeof(T)));
+  reference = form;
+  bool constructed = false;
+  try {
+    ::new (form) T(this, typeid(T));
+    constructed = true;
+    AdoptForm(*form);
+  } catch (...) {
+    reference = nullptr;
+    if (constructed) {
+      delete form;
+    } else {
+      ::operator delete(form);
+    }
+    throw;
+  }
+}

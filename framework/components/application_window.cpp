@@ -1,0 +1,45 @@
+#include "components/application_window.h"
+
+#include "components/application.h"
+
+namespace {
+
+WNDCLASSEXW ApplicationClass(HICON icon) {
+  WNDCLASSEXW description{};
+  description.hInstance = GetModuleHandleW(nullptr);
+  description.hIcon = icon;
+  description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  description.lpszClassName = L"TApplication";
+  return description;
+}
+
+}  // namespace
+
+ApplicationWindow::ApplicationWindow(const std::wstring& title, HICON icon)
+    : class_(ApplicationClass(icon)) {
+  WindowCreation creation;
+  creation.window_class = &class_;
+  creation.text = title.c_str();
+  creation.style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
+  creation.x = GetSystemMetrics(SM_CXSCREEN) / 2;
+  creation.y = GetSystemMetrics(SM_CYSCREEN) / 2;
+  Create(creation);
+}
+
+void ApplicationWindow::BecomeToolWindow() {
+  AddExStyle(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
+  SetWindowTextW(Handle(), L"");
+}
+
+void ApplicationWindow::BecomeNeverActivating() {
+  AddExStyle(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
+}
+
+void ApplicationWindow::AddExStyle(DWORD add, DWORD remove) {
+  LONG_PTR ex_style = GetWindowLongPtrW(Handle(), GWL_EXSTYLE);
+  SetWindowLongPtrW(Handle(), GWL_EXSTYLE, (ex_style | add) & ~static_cast<LONG_PTR>(remove));
+}
+
+void ApplicationWindow::ReportException(std::exception_ptr error) noexcept {
+  Application->HandleException(error);
+}

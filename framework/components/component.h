@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+// The root of the component classes. A component may have an owner; an owner frees every
+// component it owns when it is itself freed, or when told to.
+class TComponent {
+ public:
+  explicit TComponent(TComponent* owner);
+  virtual ~TComponent();
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* Owner() const { return owner_; }
+
+  // Frees the owned components, the most recently added first.
+  void DestroyComponents();
+
+ protected:
+  // Takes ownership of a component that was constructed without an owner.
+  void InsertComponent(TComponent* component);
+
+ private:
+  void RemoveComponent(TComponent* component);
+
+  TComponent* owner_ = nullptr;
+  std::vector<TComponent*> components_;
+};

@@ -1,0 +1,130 @@
+#include "components/form.h"
+
+#include "components/application.h"
+#include "components/form_resource.h"
+#include "components/screen.h"
+#include "components/stored_form.h"
+#include "runtime/type_name.h"
+
+namespace {
+
+std::wstring Widen(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  int length =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(length, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+  return wide;
+}
+
+std::string Narrow(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
+
+}  // namespace
+
+TForm::TForm(TComponent* owner, const std::type_info& form_class)
+    : TComponent(owner), class_name_(ReadableTypeName(form_class)) {
+  ReadStoredDescription();
+  ScaleToScreen();
+}
+
+TForm::~TForm() {
+  // The window goes before the class it was created from.
+  DestroyHandle();
+}
+
+void TForm::ReadStoredDescription() {
+  stored_form::StoredObject object = stored_form::Read(FormResource(class_name_));
+  ApplyStoredForm(object, Narrow(class_name_), properties_);
+}
+
+void TForm::ScaleToScreen() {
+  const int screen = ScreenPixelsPerInch();
+  const int designed = properties_.pixels_per_inch;
+  if (!scaled_ || screen == designed || designed <= 0) return;
+  properties_.client_width = MulDiv(properties_.client_width, screen, designed);
+  properties_.client_height = MulDiv(properties_.client_height, screen, designed);
+  properties_.font.height = MulDiv(properties_.font.height, screen, designed);
+  properties_.pixels_per_inch = screen;
+}
+
+void TForm::HandleNeeded() {
+  if (Handle()) return;
+  WNDCLASSEXW description{};
+  description.hInstance = GetModuleHandleW(nullptr);
+  description.hIcon = Application->Icon();
+  description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  description.lpszClassName = class_name_.c_str();
+  window_class_ = std::make_unique<WindowClass>(description);
+  background_ = std::make_unique<SolidBrush>(properties_.color);
+
+  RECT frame{0, 0, properties_.client_width, properties_.client_height};
+  AdjustWindowRectEx(&frame, Style(), FALSE, 0);
+  const std::wstring caption = Widen(properties_.caption);
+  WindowCreation creation;
+  creation.window_class = window_class_.get();
+  creation.text = caption.c_str();
+  creation.style = Style();
+  creation.width = frame.right - frame.left;
+  creation.height = frame.bottom - frame.top;
+  Create(creation);  // poDefaultPosOnly: x and y stay CW_USEDEFAULT
+}
+
+DWORD TForm::Style() const {
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME;  // bsSizeable
+  if (border_icons_ & biSystemMenu) style |= WS_SYSMENU;
+  if (border_icons_ & biMinimize) style |= WS_MINIMIZEBOX;
+  if (border_icons_ & biMaximize) style |= WS_MAXIMIZEBOX;
+  return style;
+}
+
+void TForm::Show() {
+  HandleNeeded();
+  switch (window_state_) {
+    case wsNormal:
+      ShowWindow(Handle(), SW_SHOWNORMAL);
+      break;
+    case wsMaximized:
+      ShowWindow(Handle(), SW_SHOWMAXIMIZED);
+      break;
+    case wsMinimized:
+      ShowWindow(Handle(), SW_SHOWMINNOACTIVE);
+      break;
+  }
+}
+
+void TForm::Hide() {
+  if (Handle()) ShowWindow(Handle(), SW_HIDE);
+}
+
+void TForm::Close() {
+  // Nothing objects to closing, and a form's close action is to hide; the main form's closing
+  // ends the application instead.
+  if (Application->MainForm() == this) {
+    Application->Terminate();
+  } else {
+    Hide();
+  }
+}
+
+LRESULT TForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_ERASEBKGND:
+      return EraseBackground(reinterpret_cast<HDC>(wparam));
+    default:
+      return Window::HandleMessage(message, wparam, lparam);
+  }
+}
+
+LRESULT TForm::EraseBackground(HDC dc) {
+  RECT client;
+  GetClientRect(Handle(), &client);
+  FillRect(dc, &client, background_->Handle());
+  return 1;
+}
+
+void TForm::ReportException(std::exception_ptr error) noexcept {
+  Application->HandleException(error);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "components/component.h"
+#include "components/form_properties.h"
+#include "components/solid_brush.h"
+#include "components/window.h"
+
+// Where a form's window first appears: wherever the system places new windows.
+enum TPosition { poDefaultPosOnly };
+// A resizable frame with a caption.
+enum TFormBorderStyle { bsSizeable };
+enum TBorderIcon : std::uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+using TBorderIcons = std::uint8_t;  // a combination of TBorderIcon bits
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+// A top-level window whose appearance comes from the stored description of its class. A form
+// class derives from TForm and is created through Application->CreateForm, which passes the
+// class so that the form finds its description (the resource named after the class in upper
+// case) and names its window class after it.
+class TForm : public TComponent, private Window {
+ public:
+  TForm(TComponent* owner, const std::type_info& form_class);
+  ~TForm() override;
+
+  using Window::Handle;
+  // Creates the window, still hidden, unless it exists.
+  void HandleNeeded();
+
+  void Show();
+  void Hide();
+  // Asks the form to close: the main form's closing ends the application; another form hides.
+  void Close();
+
+  TWindowState WindowState() const { return window_state_; }
+  // Takes effect when the form is next shown.
+  void SetWindowState(TWindowState state) { window_state_ = state; }
+
+  const FormProperties& Properties() const { return properties_; }
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  void ReportException(std::exception_ptr error) noexcept override;
+  void ReadStoredDescription();
+  void ScaleToScreen();
+  DWORD Style() const;
+  LRESULT EraseBackground(HDC dc);
+
+  std::wstring class_name_;
+  FormProperties properties_;
+  TPosition position_ = poDefaultPosOnly;
+  TFormBorderStyle border_style_ = bsSizeable;
+  TBorderIcons border_icons_ = biSystemMenu | biMinimize | biMaximize;
+  TWindowState window_state_ = wsNormal;
+  bool scaled_ = true;
+  std::unique_ptr<WindowClass> window_class_;
+  std::unique_ptr<SolidBrush> background_;
+};

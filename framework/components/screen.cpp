@@ -1,0 +1,22 @@
+#include "components/screen.h"
+
+#include <windows.h>
+
+namespace {
+
+class ScreenDeviceContext {
+ public:
+  ScreenDeviceContext() : dc_(GetDC(nullptr)) {}
+  ~ScreenDeviceContext() { ReleaseDC(nullptr, dc_); }
+  ScreenDeviceContext(const ScreenDeviceContext&) = delete;
+  ScreenDeviceContext& operator=(const ScreenDeviceContext&) = delete;
+
+  HDC Handle() const { return dc_; }
+
+ private:
+  HDC dc_;
+};
+
+}  // namespace
+
+int ScreenPixelsPerInch() { return GetDeviceCaps(ScreenDeviceContext().Handle(), LOGPIXELSY); }

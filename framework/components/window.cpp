@@ -1,0 +1,102 @@
+#include "components/window.h"
+
+#include <utility>
+
+#include "runtime/exception.h"
+
+namespace {
+
+// The answer to a message whose handler failed: whatever tells the system it was not done, or
+// stops it asking again.
+LRESULT FailureAnswer(HWND window, UINT message) {
+  switch (message) {
+    case WM_NCCREATE:
+      return FALSE;
+    case WM_CREATE:
+      return -1;
+    case WM_PAINT:
+      ValidateRect(window, nullptr);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+std::wstring LastErrorText(const wchar_t* what) {
+  DWORD code = GetLastError();
+  return std::wstring(what) + L" (system error " + std::to_wstring(code) + L")";
+}
+
+}  // namespace
+
+WindowClass::WindowClass(WNDCLASSEXW description)
+    : name_(description.lpszClassName), instance_(description.hInstance) {
+  description.cbSize = sizeof description;
+  description.lpfnWndProc = &Window::Procedure;
+  if (RegisterClassExW(&description)) {
+    owned_ = true;
+  } else if (GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    Raise<Exception>(LastErrorText(L"Cannot register the window class ") + name_);
+  }
+}
+
+WindowClass::~WindowClass() {
+  if (owned_) UnregisterClassW(name_.c_str(), instance_);
+}
+
+Window::~Window() { DestroyHandle(); }
+
+void Window::DestroyHandle() {
+  if (!handle_) return;
+  // The object is being taken apart: the last messages go to the default procedure.
+  HWND window = std::exchange(handle_, nullptr);
+  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  DestroyWindow(window);
+}
+
+void Window::Create(const WindowCreation& creation) {
+  creating_ = true;
+  HWND window = CreateWindowExW(creation.ex_style, creation.window_class->Name(), creation.text,
+                                creation.style, creation.x, creation.y, creation.width,
+                                creation.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  creating_ = false;
+  if (creation_error_) {
+    if (window) DestroyWindow(window);
+    std::rethrow_exception(std::exchange(creation_error_, nullptr));
+  }
+  if (!window) Raise<Exception>(LastErrorText(L"Cannot create a window"));
+}
+
+LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcW(handle_, message, wparam, lparam);
+}
+
+LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    self->handle_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    LRESULT result = self->Dispatch(message, wparam, lparam);
+    self->handle_ = nullptr;
+    return result;
+  }
+  return self->Dispatch(message, wparam, lparam);
+}
+
+LRESULT Window::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+  try {
+    return HandleMessage(message, wparam, lparam);
+  } catch (...) {
+    if (creating_) {
+      if (!creation_error_) creation_error_ = std::current_exception();
+    } else {
+      ReportException(std::current_exception());
+    }
+    return FailureAnswer(handle_, message);
+  }
+}

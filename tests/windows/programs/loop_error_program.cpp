@@ -1,0 +1,53 @@
+// A program on the same layer as Quorvane whose form raises while it handles test messages, so
+// that the message loop's error reporting can be watched from outside.
+#include <new>
+
+#include "components/application.h"
+#include "components/com_startup.h"
+#include "loop_error_messages.h"
+#include "runtime/exception.h"
+#include "runtime/program.h"
+
+class TRaisingForm : public TForm {
+ public:
+  using TForm::TForm;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    switch (message) {
+      case kRaiseChain:
+        RaiseChain();
+      case kRaiseAbort:
+        Raise<EAbort>(L"Operation aborted");
+      case kRaiseOutOfMemory:
+        throw std::bad_alloc();
+      default:
+        return TForm::HandleMessage(message, wparam, lparam);
+    }
+  }
+
+ private:
+  // Outer wraps middle (empty message) wraps innermost: the innermost non-empty message is shown.
+  [[noreturn]] static void RaiseChain() {
+    auto innermost = std::make_shared<EReadError>(L"Innermost cause");
+    auto middle = std::make_shared<Exception>(L"", innermost);
+    Raise<Exception>(L"Outer failure", middle);
+  }
+};
+
+namespace {
+
+TRaisingForm* RaisingForm = nullptr;
+
+void Main() {
+  Application->Initialize();
+  Application->SetMainFormOnTaskBar(true);
+  Application->CreateForm<TRaisingForm>(RaisingForm);
+  Application->Run();
+}
+
+const runtime::Unit* const kUses[] = {&kComStartupUnit, &kApplicationUnit};
+
+}  // namespace
+
+constinit const runtime::Program runtime::kMainProgram{kUses, &Main};

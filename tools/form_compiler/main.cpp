@@ -1,0 +1,56 @@
+// form_compiler <text source> <binary output>: compiles a form's text source into the stored form
+// description that the program carries as a resource.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "components/stored_form.h"
+#include "form_text_error.h"
+#include "form_text_parser.h"
+
+namespace {
+
+bool ReadFile(const char* path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  text = contents.str();
+  return !file.bad();
+}
+
+bool WriteFile(const char* path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  return file.good();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: form_compiler <text source> <binary output>\n";
+    return 2;
+  }
+  const char* source = argv[1];
+  const char* output = argv[2];
+  std::string text;
+  if (!ReadFile(source, text)) {
+    std::cerr << source << ": cannot read the file\n";
+    return 1;
+  }
+  try {
+    if (!WriteFile(output, stored_form::Write(ParseFormText(text)))) {
+      std::cerr << output << ": cannot write the file\n";
+      std::remove(output);
+      return 1;
+    }
+  } catch (const FormTextError& error) {
+    std::cerr << source << ':' << error.Line() << ": error: " << error.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
