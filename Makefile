@@ -1,5 +1,5 @@
 # The two commands a developer needs: `make run` and `make test`. Both install what is missing.
-.PHONY: all packages build host windows run test
+.PHONY: all packages build host windows run test screenshot
 
 all: build
 
@@ -8,14 +8,34 @@ packages:
 
 host: packages
 	@cmake --preset host >/dev/null
-	@cmake --build --preset host -j
+	@cmake --build --preset host -j2
 
 windows: host
 	@cmake --preset windows >/dev/null
-	@cmake --build --preset windows -j
+	@cmake --build --preset windows -j2
 
 build: windows
 
+run: build
+	@scripts/run.sh
+
+# Every test set runs even if an earlier one fails, so that one run reports every failure.
 test: build
-	@ctest --preset host -j2
-	@ctest --preset windows
+	@status=0; \
+	ctest --preset host -j2 || status=1; \
+	ctest --preset windows || status=1; \
+	{ cmake --preset sanitize >/dev/null && cmake --build --preset sanitize -j2 && \
+	  ctest --preset sanitize -j2; } || status=1; \
+	exit $$status
+
+# Regenerates the README's picture of the program under the window manager.
+screenshot: build
+	@env -u DISPLAY scripts/run.sh
+	@mkdir -p docs && cp build/screenshot.png docs/screenshot.png
+
+# Runs the stored form fuzzer for FUZZ_SECONDS seconds.
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz:
+	@scripts/install-packages.sh clang libclang-rt-14-dev
+	@tests/fuzz/run.sh $(FUZZ_SECONDS)

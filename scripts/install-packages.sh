@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, and only those that are missing.
+# install-packages.sh [PACKAGE...]: installs the Debian packages the build and the tests need,
+# plus the given ones, and only those that are missing; quiet and quick when all are there.
 set -euo pipefail
 
 packages=(cmake make g++ googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb icewm xdotool x11-utils imagemagick)
+# Wine is installed without its recommendations (sound, video, OpenGL, printing: several hundred
+# megabytes the program never uses), so the few it needs here are named: its fonts, for text in
+# dialogs, and the X extensions its display driver loads.
+packages+=(fonts-wine libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2
+  libxrender1 libxxf86vm1)
+packages+=("$@") # those that only the calling target needs
 
+# dpkg-query fails for packages it has never seen; those are simply missing.
+installed=$({ dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null ||
+  true; } | awk '$2 == "installed" { print $1 }')
 missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+for package in "${packages[@]}"; do
+  grep -qx "$package" <<<"$installed" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
-sudo=""; [ "$(id -u)" -eq 0 ] || sudo=sudo
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+  "${missing[@]}" >/dev/null

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# run-windows.sh STATE_DIR PROGRAM [ARGS...]: runs a Windows program under Wine in the
+# environment start.sh recorded in STATE_DIR, and returns the program's exit code.
+set -euo pipefail
+state=$1/environment
+shift
+if [ ! -e "$state" ]; then
+  echo "no test environment in ${state%/*}; start it with start.sh (ctest does it)" >&2
+  exit 1
+fi
+source "$state"
+export DISPLAY WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+exec wine "$@"

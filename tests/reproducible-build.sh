@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Builds the program twice from the same sources with one SOURCE_DATE_EPOCH, in two fresh build
+# folders, and checks that the executables are the same byte for byte and carry that moment as
+# their LastCompiledTime. Then rebuilds one of them with a later epoch, without configuring again,
+# to prove the time is stamped at build time and not at configure time.
+#
+# usage: reproducible-build.sh SOURCE_DIR HOST_TOOLS_FILE
+set -euo pipefail
+
+source_dir="$1"
+host_tools="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+build() {  # build folder
+  cmake -S "$source_dir" --preset windows -B "$1" -DQUORVANE_HOST_TOOLS="$host_tools" >/dev/null
+  cmake --build "$1" --target Quorvane -j2 >/dev/null
+}
+
+carries_time() {  # executable, "YYYY-MM-DD HH:MM:SS"; version strings are UTF-16LE
+  local pattern
+  pattern="$(printf '%s' "$2" | iconv -t UTF-16LE | od -An -tx1 | tr -d ' \n')"
+  od -An -tx1 -v "$1" | tr -d ' \n' | grep -q "$pattern"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+export SOURCE_DATE_EPOCH=1604492369  # 2020-11-04 12:19:29 UTC
+build "$work/first"
+build "$work/second"
+cmp "$work/first/Quorvane.exe" "$work/second/Quorvane.exe" ||
+  fail "two builds with one SOURCE_DATE_EPOCH differ"
+carries_time "$work/first/Quorvane.exe" "2020-11-04 12:19:29" ||
+  fail "LastCompiledTime does not name SOURCE_DATE_EPOCH (as UTC)"
+
+export SOURCE_DATE_EPOCH=1604492400  # one build later: 2020-11-04 12:20:00 UTC
+cmake --build "$work/first" --target Quorvane -j2 >/dev/null
+carries_time "$work/first/Quorvane.exe" "2020-11-04 12:20:00" ||
+  fail "a rebuild without configuring kept the old LastCompiledTime"
+
+echo "reproducible: identical executables, stamped at build time"
