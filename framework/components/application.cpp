@@ -54,13 +54,13 @@ void TApplication::Run() {
   runtime::AddExitWork([this] { DestroyComponents(); });
   if (!main_form_) return;  // nothing could ever end the loop
   ShowMainForm();
+  // Handlers never let an exception out (the window procedure reports it), so the loop only
+  // ends with the quit message that Terminate posts.
   MSG message;
-  while (!terminated_) {
-    if (GetMessageW(&message, nullptr, 0, 0) <= 0) break;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  terminated_ = true;
 }
 
 void TApplication::ShowMainForm() {

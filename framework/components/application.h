@@ -53,7 +53,6 @@ class TApplication : public TComponent {
   void (*startup_hook_)() = nullptr;
   bool main_form_on_taskbar_ = false;
   TForm* main_form_ = nullptr;
-  bool terminated_ = false;
 };
 
 // The one application object; it exists while the units are initialised.

@@ -19,7 +19,7 @@ std::wstring command_line(const std::wstring& program, const std::wstring& argum
 }  // namespace
 
 Process Process::launch(const std::wstring& program, std::optional<WORD> show_command,
-                        const std::wstring& arguments) {
+                        const std::wstring& arguments, std::optional<POINT> position) {
   const std::wstring path = windows_path(program);
   std::wstring line = command_line(path, arguments);
   STARTUPINFOW startup{};
@@ -27,6 +27,11 @@ Process Process::launch(const std::wstring& program, std::optional<WORD> show_co
   if (show_command) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = *show_command;
+  }
+  if (position) {
+    startup.dwFlags |= STARTF_USEPOSITION;
+    startup.dwX = static_cast<DWORD>(position->x);
+    startup.dwY = static_cast<DWORD>(position->y);
   }
   PROCESS_INFORMATION started{};
   if (!::CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -56,6 +61,10 @@ std::optional<WindowInfo> Process::wait_for_window(
         return std::nullopt;
       },
       timeout);
+}
+
+bool Process::wait_until_idle(milliseconds timeout) const {
+  return ::WaitForInputIdle(process_.get(), static_cast<DWORD>(timeout.count())) == 0;
 }
 
 std::optional<DWORD> Process::wait_for_exit(milliseconds timeout) {

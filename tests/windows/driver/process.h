@@ -19,9 +19,11 @@ class Process {
  public:
   // Starts `program` (a Windows path, or a Unix path under Wine) with `arguments`.
   // With a show command (SW_...) the program gets it through STARTF_USESHOWWINDOW, as from a
-  // shortcut; without one it starts as from a command line. Throws std::system_error.
+  // shortcut; without one it starts as from a command line. With a position the program gets it
+  // through STARTF_USEPOSITION, for the windows it lets the system place. Throws
+  // std::system_error.
   static Process launch(const std::wstring& program, std::optional<WORD> show_command = {},
-                        const std::wstring& arguments = {});
+                        const std::wstring& arguments = {}, std::optional<POINT> position = {});
 
   Process(Process&&) noexcept = default;
   Process& operator=(Process&&) noexcept = default;
@@ -36,6 +38,9 @@ class Process {
   // time-out.
   std::optional<WindowInfo> wait_for_window(const std::function<bool(const WindowInfo&)>& condition,
                                             milliseconds timeout) const;
+
+  // Whether the program has come to wait for input (its start-up is over) within the time-out.
+  bool wait_until_idle(milliseconds timeout) const;
 
   // The exit code once the process has ended; nothing if it still runs after the time-out.
   std::optional<DWORD> wait_for_exit(milliseconds timeout);

@@ -1,0 +1,94 @@
+// An exception raised while the message loop handles a message is reported in one box captioned
+// with the application title, and the program goes on; EAbort is reported by nobody.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "driver/message_box.h"
+#include "driver/process.h"
+#include "driver/scratch_folder.h"
+#include "programs/loop_error_messages.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool IsForm(const driver::WindowInfo& window) {
+  return window.class_name == L"TRaisingForm" && window.visible;
+}
+
+// Posts a message to the form and returns the error box it leads to, closed again.
+struct Report {
+  std::wstring caption;
+  std::wstring text;
+};
+
+std::optional<Report> ReportFor(driver::Process& process, HWND form, UINT message) {
+  ::PostMessageW(form, message, 0, 0);
+  auto box = driver::wait_for([&] { return driver::ShownMessageBox::find(process.id()); }, 10s);
+  if (!box) return std::nullopt;
+  Report report{box->caption(), box->text()};
+  box->press(IDOK);
+  driver::wait_until([&] { return !driver::ShownMessageBox::find(process.id()); }, 10s);
+  return report;
+}
+
+class LoopErrors : public testing::Test {
+ protected:
+  void Start(const std::wstring& program) {
+    process_.emplace(driver::Process::launch(program));
+    auto form = process_->wait_for_window(IsForm, 20s);
+    ASSERT_TRUE(form) << "no form";
+    form_ = form->handle;
+  }
+
+  void CloseAndExpectExitCodeZero() {
+    driver::request_close(form_);
+    EXPECT_EQ(process_->wait_for_exit(20s), 0u);
+  }
+
+  std::optional<driver::Process> process_;
+  HWND form_ = nullptr;
+};
+
+TEST_F(LoopErrors, EachIsShownOnceWithTheInnermostMessageAndTheProgramGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(Start(LOOP_ERROR_PROGRAM_PATH));
+
+  auto chained = ReportFor(*process_, form_, kRaiseChain);
+  ASSERT_TRUE(chained) << "no box for an exception";
+  EXPECT_EQ(chained->caption, L"Looperrorprogram");
+  EXPECT_EQ(chained->text, L"Innermost cause.");
+
+  auto library = ReportFor(*process_, form_, kRaiseOutOfMemory);
+  ASSERT_TRUE(library) << "no box for an exception of the C++ library";
+  EXPECT_EQ(library->text, L"std::bad_alloc.");
+
+  // Still answering after both.
+  DWORD_PTR answer = 0;
+  EXPECT_TRUE(::SendMessageTimeoutW(form_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer));
+  CloseAndExpectExitCodeZero();
+}
+
+TEST_F(LoopErrors, AbortIsSilent) {
+  ASSERT_NO_FATAL_FAILURE(Start(LOOP_ERROR_PROGRAM_PATH));
+
+  // Messages are handled in order: if the abort showed a box, it would be the first one seen.
+  ::PostMessageW(form_, kRaiseAbort, 0, 0);
+  auto next = ReportFor(*process_, form_, kRaiseChain);
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->text, L"Innermost cause.");
+  CloseAndExpectExitCodeZero();
+}
+
+TEST_F(LoopErrors, TheTitleComesFromTheExecutablesNameUpToItsFirstDot) {
+  driver::ScratchFolder folder;
+  ASSERT_NO_FATAL_FAILURE(Start(folder.copy(LOOP_ERROR_PROGRAM_PATH, L"ABC.DEF.EXE")));
+
+  auto report = ReportFor(*process_, form_, kRaiseChain);
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->caption, L"Abc");
+  CloseAndExpectExitCodeZero();
+}
+
+}  // namespace

@@ -1,0 +1,220 @@
+// The main window as a user meets it: how it opens for each show command, what it looks like to
+// the system and the taskbar, how it reacts to the window operations, and every way to close it.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "driver/process.h"
+#include "driver/taskbar.h"
+#include "screen_density.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr DWORD kSizeableFrame =
+    WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+
+bool IsMainWindow(const driver::WindowInfo& window) {
+  return window.class_name == L"TForm6" && window.visible;
+}
+
+// A window the taskbar gives a button of its own: visible, not a tool window, and unowned or
+// marked as an application window.
+bool QualifiesForTaskbar(const driver::WindowInfo& window) {
+  return window.visible && !(window.ex_style & WS_EX_TOOLWINDOW) &&
+         (!window.owner || (window.ex_style & WS_EX_APPWINDOW));
+}
+
+// The program, started and shown, with its main window at hand; closed at the end of a test
+// unless the test closed it.
+class RunningProgram {
+ public:
+  explicit RunningProgram(std::optional<WORD> show_command = {}, std::optional<POINT> position = {})
+      : process_(driver::Process::launch(QUORVANE_EXE_PATH, show_command, {}, position)) {
+    form_ = process_.wait_for_window(IsMainWindow, 20s);
+    process_.wait_until_idle(20s);
+  }
+
+  driver::Process& process() { return process_; }
+  HWND form() const { return form_ ? form_->handle : nullptr; }
+  driver::WindowInfo describe_form() const { return driver::describe(form()); }
+
+  std::optional<DWORD> close() {
+    driver::request_close(form());
+    return process_.wait_for_exit(20s);
+  }
+
+ private:
+  driver::Process process_;
+  std::optional<driver::WindowInfo> form_;
+};
+
+struct ShowCase {
+  const char* name;
+  std::optional<WORD> show_command;
+  bool maximized;
+  bool minimized;
+};
+
+class ShowCommand : public testing::TestWithParam<ShowCase> {};
+
+TEST_P(ShowCommand, OpensTheMainWindowInTheStateTheLauncherAskedFor) {
+  const ShowCase& c = GetParam();
+  RunningProgram program(c.show_command);
+  ASSERT_TRUE(program.form()) << "no visible main window";
+
+  EXPECT_EQ(::IsZoomed(program.form()) != FALSE, c.maximized);
+  EXPECT_EQ(::IsIconic(program.form()) != FALSE, c.minimized);
+  if (c.minimized) {
+    EXPECT_NE(::GetForegroundWindow(), program.form()) << "a minimised start must not activate";
+  }
+  EXPECT_EQ(program.close(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launcher, ShowCommand,
+    testing::Values(ShowCase{"None", std::nullopt, false, false},
+                    ShowCase{"Normal", SW_SHOWNORMAL, false, false},
+                    ShowCase{"Maximized", SW_SHOWMAXIMIZED, true, false},
+                    ShowCase{"MinimizedNotActivated", SW_SHOWMINNOACTIVE, false, true}),
+    [](const testing::TestParamInfo<ShowCase>& info) { return info.param.name; });
+
+TEST(MainWindow, IsASizeableUnownedTopLevelWindowWithTheStoredCaptionAndClientArea) {
+  RunningProgram program;
+  ASSERT_TRUE(program.form());
+  const driver::WindowInfo form = program.describe_form();
+
+  EXPECT_EQ(form.text, L"Form6");
+  EXPECT_EQ(form.style & kSizeableFrame, kSizeableFrame);
+  EXPECT_FALSE(form.style & (WS_CHILD | WS_POPUP));
+  EXPECT_FALSE(form.ex_style & WS_EX_TOOLWINDOW);
+  EXPECT_EQ(form.owner, nullptr);
+  EXPECT_EQ(driver::width(form.client_rect), 635);
+  EXPECT_EQ(driver::height(form.client_rect), 299);
+  EXPECT_EQ(program.close(), 0u);
+}
+
+TEST(MainWindow, IsPlacedWhereTheSystemPlacesNewWindowsNotAtTheStoredPosition) {
+  // A launcher's start-up position applies only to windows that leave their placement to the
+  // system; the stored Left and Top (0, 0) must not.
+  const POINT launcher_position{300, 200};
+  RunningProgram program(std::nullopt, launcher_position);
+  ASSERT_TRUE(program.form());
+  const driver::WindowInfo form = program.describe_form();
+
+  EXPECT_NEAR(form.window_rect.left, launcher_position.x, 40);
+  EXPECT_NEAR(form.window_rect.top, launcher_position.y, 40);
+  EXPECT_EQ(program.close(), 0u);
+}
+
+TEST(MainWindow, CarriesTheProgramsOnlyTaskbarButton) {
+  RunningProgram program;
+  ASSERT_TRUE(program.form());
+
+  const auto windows = program.process().windows();
+  EXPECT_EQ(std::count_if(windows.begin(), windows.end(), QualifiesForTaskbar), 1);
+
+  auto application = std::find_if(windows.begin(), windows.end(), [](const auto& window) {
+    return window.class_name == L"TApplication";
+  });
+  ASSERT_NE(application, windows.end()) << "no hidden application window";
+  EXPECT_FALSE(application->visible);
+  EXPECT_EQ(application->text, L"");
+  EXPECT_TRUE(application->ex_style & WS_EX_TOOLWINDOW);
+  EXPECT_TRUE(application->ex_style & WS_EX_NOACTIVATE);
+
+  // The window manager's view: one entry of the program's, labelled with the caption.
+  std::vector<driver::TaskbarEntry> entries;
+  const bool listed = driver::wait_until(
+      [&] {
+        entries.clear();
+        for (auto& entry : driver::taskbar_entries()) {
+          if (entry.instance == L"quorvane.exe") entries.push_back(entry);
+        }
+        return entries.size() == 1 && entries[0].name == L"Form6";
+      },
+      10s);
+  EXPECT_TRUE(listed) << entries.size() << " taskbar entries for the program";
+  EXPECT_EQ(program.close(), 0u);
+}
+
+TEST(MainWindow, MinimizesMaximizesRestoresAndResizesWithoutLimits) {
+  RunningProgram program;
+  ASSERT_TRUE(program.form());
+  HWND form = program.form();
+
+  ::ShowWindow(form, SW_MINIMIZE);
+  EXPECT_TRUE(driver::wait_until([&] { return ::IsIconic(form); }, 5s));
+  ::ShowWindow(form, SW_RESTORE);
+  EXPECT_TRUE(driver::wait_until([&] { return !::IsIconic(form); }, 5s));
+  ::ShowWindow(form, SW_MAXIMIZE);
+  EXPECT_TRUE(driver::wait_until([&] { return ::IsZoomed(form); }, 5s));
+  ::ShowWindow(form, SW_RESTORE);
+  EXPECT_TRUE(driver::wait_until([&] { return !::IsZoomed(form); }, 5s));
+
+  for (SIZE size : {SIZE{200, 150}, SIZE{1500, 1100}, SIZE{700, 400}}) {
+    ::SetWindowPos(form, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(driver::wait_until(
+        [&] {
+          const driver::WindowInfo now = driver::describe(form);
+          return driver::width(now.window_rect) == size.cx &&
+                 driver::height(now.window_rect) == size.cy;
+        },
+        5s))
+        << "could not resize to " << size.cx << " x " << size.cy;
+  }
+  EXPECT_EQ(program.close(), 0u);
+}
+
+struct CloseCase {
+  const char* name;
+  void (*close)(HWND form);
+};
+
+class Closing : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(Closing, EndsTheProgramWithExitCodeZero) {
+  RunningProgram program;
+  ASSERT_TRUE(program.form());
+  GetParam().close(program.form());
+  EXPECT_EQ(program.process().wait_for_exit(20s), 0u);
+}
+
+void PressAltF4(HWND form) {
+  ::SetForegroundWindow(form);
+  ASSERT_TRUE(driver::wait_until([&] { return ::GetForegroundWindow() == form; }, 5s));
+  INPUT keys[4]{};
+  const WORD sequence[4][2] = {
+      {VK_MENU, 0}, {VK_F4, 0}, {VK_F4, KEYEVENTF_KEYUP}, {VK_MENU, KEYEVENTF_KEYUP}};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = sequence[i][0];
+    keys[i].ki.dwFlags = sequence[i][1];
+  }
+  ::SendInput(4, keys, sizeof(INPUT));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWay, Closing,
+    testing::Values(CloseCase{"CloseRequest", [](HWND form) { driver::request_close(form); }},
+                    CloseCase{"SystemMenuClose",
+                              [](HWND form) { ::PostMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+                    CloseCase{"AltF4", &PressAltF4}),
+    [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
+TEST(MainWindow, ScalesItsClientAreaToTheScreenDensity) {
+  ScreenDensity density(120);
+  RunningProgram program;
+  ASSERT_TRUE(program.form());
+  const driver::WindowInfo form = program.describe_form();
+
+  EXPECT_EQ(driver::width(form.client_rect), 794);
+  EXPECT_EQ(driver::height(form.client_rect), 374);
+  EXPECT_EQ(program.close(), 0u);
+}
+
+}  // namespace
