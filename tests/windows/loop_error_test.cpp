@@ -81,14 +81,28 @@ TEST_F(LoopErrors, AbortIsSilent) {
   CloseAndExpectExitCodeZero();
 }
 
-TEST_F(LoopErrors, TheTitleComesFromTheExecutablesNameUpToItsFirstDot) {
+struct TitleCase {
+  const char* name;
+  std::wstring file_name;  // in a scratch folder
+  const wchar_t* title;
+};
+
+class Title : public LoopErrors, public testing::WithParamInterface<TitleCase> {};
+
+TEST_P(Title, ComesFromTheExecutablesFullPathUpToTheFirstDotOfItsName) {
   driver::ScratchFolder folder;
-  ASSERT_NO_FATAL_FAILURE(Start(folder.copy(LOOP_ERROR_PROGRAM_PATH, L"ABC.DEF.EXE")));
+  ASSERT_NO_FATAL_FAILURE(Start(folder.copy(LOOP_ERROR_PROGRAM_PATH, GetParam().file_name)));
 
   auto report = ReportFor(*process_, form_, kRaiseChain);
   ASSERT_TRUE(report);
-  EXPECT_EQ(report->caption, L"Abc");
+  EXPECT_EQ(report->caption, GetParam().title);
   CloseAndExpectExitCodeZero();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ExecutableNames, Title,
+    testing::Values(TitleCase{"DotsInTheName", L"ABC.DEF.EXE", L"Abc"},
+                    TitleCase{"DotsInAFolderName", L"v1.2\\Tool.exe", L"Tool"}),
+    [](const testing::TestParamInfo<TitleCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -66,8 +66,8 @@ std::wstring StartupErrorText(const std::wstring& program) {
 }
 
 void ExpectReport(const std::wstring& text, const char* class_and_module, const char* message) {
-  const std::string pattern = std::string("Exception ") + class_and_module +
-                              " at [0-9A-F]{16}\\.\r\n" + message + "\r\n";
+  const std::string pattern =
+      std::string("Exception ") + class_and_module + " at [0-9A-F]{16}\\.\r\n" + message + "\r\n";
   EXPECT_TRUE(std::regex_match(driver::to_utf8(text), std::regex(pattern)))
       << "box text: " << driver::to_utf8(text) << "\nexpected: " << pattern;
 }
