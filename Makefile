@@ -39,3 +39,8 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	@scripts/install-packages.sh clang libclang-rt-14-dev
 	@tests/fuzz/run.sh $(FUZZ_SECONDS)
+
+# Measures the program against a bare Win32 window under Wine and prints the figures.
+.PHONY: bench
+bench: build
+	@bench/run.sh build/windows
