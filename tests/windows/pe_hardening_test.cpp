@@ -1,0 +1,156 @@
+// The executable's header asks Windows for every exploit mitigation a program that ships alone
+// can have, and the program depends on nothing but the system's own DLLs.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The DLLs the program may import from: Windows itself, nothing that would have to ship with it.
+const char* const kAllowedImports[] = {"kernel32.dll", "user32.dll", "gdi32.dll", "ole32.dll",
+                                       "msvcrt.dll"};
+
+// The executable's file, read as the loader reads it: headers, then sections addressed by RVA.
+class ExecutableFile {
+ public:
+  explicit ExecutableFile(const wchar_t* path) {
+    std::ifstream file(path, std::ios::binary);
+    bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+
+  bool IsPe() const {
+    const auto* dos = At<IMAGE_DOS_HEADER>(0);
+    if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE) return false;
+    const auto* nt = At<IMAGE_NT_HEADERS64>(dos->e_lfanew);
+    return nt && nt->Signature == IMAGE_NT_SIGNATURE;
+  }
+
+  const IMAGE_NT_HEADERS64& Headers() const {
+    return *At<IMAGE_NT_HEADERS64>(At<IMAGE_DOS_HEADER>(0)->e_lfanew);
+  }
+
+  std::vector<IMAGE_SECTION_HEADER> Sections() const {
+    const IMAGE_NT_HEADERS64& nt = Headers();
+    const std::size_t first = At<IMAGE_DOS_HEADER>(0)->e_lfanew +
+                              offsetof(IMAGE_NT_HEADERS64, OptionalHeader) +
+                              nt.FileHeader.SizeOfOptionalHeader;
+    std::vector<IMAGE_SECTION_HEADER> sections;
+    for (WORD index = 0; index < nt.FileHeader.NumberOfSections; ++index) {
+      sections.push_back(*At<IMAGE_SECTION_HEADER>(first + index * sizeof(IMAGE_SECTION_HEADER)));
+    }
+    return sections;
+  }
+
+  const IMAGE_DATA_DIRECTORY& Directory(int entry) const {
+    return Headers().OptionalHeader.DataDirectory[entry];
+  }
+
+  // The names of the DLLs in the import directory, as the file spells them.
+  std::vector<std::string> ImportedDlls() const {
+    std::vector<std::string> names;
+    const DWORD rva = Directory(IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress;
+    for (DWORD at = rva; rva != 0; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+      const auto* descriptor = AtRva<IMAGE_IMPORT_DESCRIPTOR>(at);
+      if (!descriptor || descriptor->Name == 0) break;
+      names.push_back(StringAtRva(descriptor->Name));
+    }
+    return names;
+  }
+
+ private:
+  template <class T>
+  const T* At(std::size_t offset) const {
+    if (offset > bytes_.size() || bytes_.size() - offset < sizeof(T)) return nullptr;
+    return reinterpret_cast<const T*>(bytes_.data() + offset);
+  }
+
+  // The file offset of an RVA, through the section that holds it.
+  std::size_t OffsetOfRva(DWORD rva) const {
+    for (const IMAGE_SECTION_HEADER& section : Sections()) {
+      if (rva >= section.VirtualAddress && rva < section.VirtualAddress + section.SizeOfRawData) {
+        return rva - section.VirtualAddress + section.PointerToRawData;
+      }
+    }
+    return bytes_.size();
+  }
+
+  template <class T>
+  const T* AtRva(DWORD rva) const {
+    return At<T>(OffsetOfRva(rva));
+  }
+
+  std::string StringAtRva(DWORD rva) const {
+    const std::size_t offset = OffsetOfRva(rva);
+    if (offset >= bytes_.size()) return {};
+    const char* start = bytes_.data() + offset;
+    return std::string(start, strnlen(start, bytes_.size() - offset));
+  }
+
+  std::vector<char> bytes_;
+};
+
+std::string Lowercase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+bool IsAllowedImport(const std::string& dll) {
+  return std::any_of(std::begin(kAllowedImports), std::end(kAllowedImports),
+                     [&](const char* allowed) { return Lowercase(dll) == allowed; });
+}
+
+class PeHardening : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(program_.IsPe()) << "not a PE file: " << QUORVANE_EXE_PATH; }
+
+  ExecutableFile program_{QUORVANE_EXE_PATH};
+};
+
+TEST_F(PeHardening, IsA64BitGuiProgram) {
+  const IMAGE_NT_HEADERS64& nt = program_.Headers();
+  EXPECT_EQ(nt.FileHeader.Machine, IMAGE_FILE_MACHINE_AMD64);
+  EXPECT_EQ(nt.OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR64_MAGIC);
+  EXPECT_EQ(nt.OptionalHeader.Subsystem, IMAGE_SUBSYSTEM_WINDOWS_GUI);
+}
+
+TEST_F(PeHardening, AsksForHighEntropyAddressRandomisationAndNoExecuteData) {
+  const IMAGE_NT_HEADERS64& nt = program_.Headers();
+  const WORD flags = nt.OptionalHeader.DllCharacteristics;
+  EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE) << "no address randomisation";
+  EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA) << "no 64-bit randomisation";
+  EXPECT_TRUE(flags & IMAGE_DLLCHARACTERISTICS_NX_COMPAT) << "data pages may execute";
+  // Without relocations the loader cannot move the image, whatever the header asks for.
+  EXPECT_FALSE(nt.FileHeader.Characteristics & IMAGE_FILE_RELOCS_STRIPPED);
+  EXPECT_NE(program_.Directory(IMAGE_DIRECTORY_ENTRY_BASERELOC).Size, 0u);
+}
+
+TEST_F(PeHardening, NoSectionIsBothWritableAndExecutable) {
+  for (const IMAGE_SECTION_HEADER& section : program_.Sections()) {
+    const std::string name(reinterpret_cast<const char*>(section.Name),
+                           strnlen(reinterpret_cast<const char*>(section.Name), 8));
+    const bool writable = section.Characteristics & IMAGE_SCN_MEM_WRITE;
+    const bool executable = section.Characteristics & IMAGE_SCN_MEM_EXECUTE;
+    EXPECT_FALSE(writable && executable) << "section " << name;
+  }
+}
+
+TEST_F(PeHardening, ImportsOnlyFromWindowsSystemDlls) {
+  const std::vector<std::string> imports = program_.ImportedDlls();
+  EXPECT_FALSE(imports.empty());
+  for (const std::string& dll : imports) EXPECT_TRUE(IsAllowedImport(dll)) << dll;
+  // A delay-loaded DLL would escape the list above.
+  EXPECT_EQ(program_.Directory(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT).Size, 0u);
+}
+
+}  // namespace
