@@ -51,7 +51,7 @@ void TApplication::AdoptForm(TForm& form) {
 }
 
 void TApplication::Run() {
-  runtime::AddExitWork([this] { DestroyComponents(); });
+  runtime::AddExitWork([this] { FreeFormsAtExit(); });
   if (!main_form_) return;  // nothing could ever end the loop
   ShowMainForm();
   // Handlers never let an exception out (the window procedure reports it), so the loop only
@@ -61,6 +61,15 @@ void TApplication::Run() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+}
+
+void TApplication::FreeFormsAtExit() {
+  // The process ends right after the exit work and takes its windows with it. Destroying a
+  // shown window first would cost a round of window-manager traffic for nothing the user sees.
+  for (TComponent* component : Components()) {
+    if (auto* form = dynamic_cast<TForm*>(component)) form->AbandonWindow();
+  }
+  DestroyComponents();
 }
 
 void TApplication::ShowMainForm() {

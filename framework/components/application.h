@@ -45,6 +45,7 @@ class TApplication : public TComponent {
 
  private:
   void AdoptForm(TForm& form);
+  void FreeFormsAtExit();
   void ShowMainForm();
 
   std::wstring title_;

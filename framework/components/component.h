@@ -12,6 +12,7 @@ class TComponent {
   TComponent& operator=(const TComponent&) = delete;
 
   TComponent* Owner() const { return owner_; }
+  const std::vector<TComponent*>& Components() const { return components_; }
 
   // Frees the owned components, the most recently added first.
   void DestroyComponents();

@@ -37,6 +37,8 @@ class TForm : public TComponent, private Window {
   void Hide();
   // Asks the form to close: the main form's closing ends the application; another form hides.
   void Close();
+  // Leaves the window to the ending process instead of destroying it with the form.
+  void AbandonWindow() { AbandonHandle(); }
 
   TWindowState WindowState() const { return window_state_; }
   // Takes effect when the form is next shown.

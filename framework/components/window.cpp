@@ -47,11 +47,15 @@ WindowClass::~WindowClass() {
 Window::~Window() { DestroyHandle(); }
 
 void Window::DestroyHandle() {
-  if (!handle_) return;
   // The object is being taken apart: the last messages go to the default procedure.
-  HWND window = std::exchange(handle_, nullptr);
-  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-  DestroyWindow(window);
+  if (HWND window = std::exchange(handle_, nullptr)) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    DestroyWindow(window);
+  }
+}
+
+void Window::AbandonHandle() {
+  if (HWND window = std::exchange(handle_, nullptr)) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
 }
 
 void Window::Create(const WindowCreation& creation) {

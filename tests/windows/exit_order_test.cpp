@@ -40,13 +40,12 @@ TEST(ExitOrder, FormsAreFreedBeforeUnitsAreFinalisedInReverseOrder) {
       "journal unit initialized",
       "form unit initialized",
       "main program started",
-      "apartment: none",
-      "apartment: single-threaded",  // after Application->Initialize
+      "COM initialized: single-threaded apartment",  // by Application->Initialize
       "main program ended",
       "form freed",
       "form unit finalized",
+      "COM released",  // by the COM unit, finalised after the form unit
       "journal unit finalized",
-      "apartment: none",  // the COM unit, finalised before the journal unit, released it
   };
   EXPECT_EQ(Lines(journal), expected);
 }

@@ -11,8 +11,8 @@
 
 namespace {
 
-// The journal is opened before any unit starts and closed by the last unit to finish, so it is
-// the only thing that lives outside the units.
+// The journal is opened before any unit starts and closed by the last unit to finish, so it and
+// the COM watch are the only things that live outside the units.
 std::FILE* journal = nullptr;
 
 void Note(const char* line) {
@@ -22,25 +22,55 @@ void Note(const char* line) {
   std::fflush(journal);
 }
 
-const char* Apartment() {
-  APTTYPE type;
-  APTTYPEQUALIFIER qualifier;
-  if (FAILED(CoGetApartmentType(&type, &qualifier))) return "apartment: none";
-  return type == APTTYPE_MAINSTA || type == APTTYPE_STA ? "apartment: single-threaded"
-                                                        : "apartment: multi-threaded";
-}
+// Notes the COM initialisations and releases of this thread while `watching` is set: during
+// Application->Initialize, and from the last unit before the COM unit to the first after it.
+// Outside those phases the system itself may use COM (for input methods, say).
+class ComWatch : public IInitializeSpy {
+ public:
+  bool watching = false;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (iid != IID_IUnknown && iid != IID_IInitializeSpy) {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    *object = this;
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+  HRESULT STDMETHODCALLTYPE PreInitialize(DWORD, DWORD) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE PostInitialize(HRESULT result, DWORD flags, DWORD) override {
+    if (watching && SUCCEEDED(result)) {
+      Note(flags == COINIT_APARTMENTTHREADED ? "COM initialized: single-threaded apartment"
+                                             : "COM initialized: other flags");
+    }
+    return result;
+  }
+  HRESULT STDMETHODCALLTYPE PreUninitialize(DWORD) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE PostUninitialize(DWORD) override {
+    if (watching) Note("COM released");
+    return S_OK;
+  }
+};
+
+ComWatch com_watch;
+ULARGE_INTEGER com_watch_cookie{};
 
 void OpenJournal() {
   int count = 0;
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   if (arguments && count > 1) journal = _wfopen(arguments[1], L"w");
   LocalFree(arguments);
+  CoRegisterInitializeSpy(&com_watch, &com_watch_cookie);
   Note("journal unit initialized");
 }
 
 void CloseJournal() {
+  com_watch.watching = false;
+  CoRevokeInitializeSpy(com_watch_cookie);
   Note("journal unit finalized");
-  Note(Apartment());
   if (journal) std::fclose(journal);
   journal = nullptr;
 }
@@ -50,7 +80,10 @@ constinit const runtime::Unit kJournalUnit{{}, &OpenJournal, &CloseJournal};
 
 const runtime::Unit* const kFormUnitUses[] = {&kApplicationUnit};
 constinit const runtime::Unit kFormUnit{kFormUnitUses, [] { Note("form unit initialized"); },
-                                        [] { Note("form unit finalized"); }};
+                                        [] {
+                                          Note("form unit finalized");
+                                          com_watch.watching = true;
+                                        }};
 
 }  // namespace
 
@@ -66,9 +99,9 @@ TJournalForm* JournalForm = nullptr;
 
 void Main() {
   Note("main program started");
-  Note(Apartment());
+  com_watch.watching = true;
   Application->Initialize();
-  Note(Apartment());
+  com_watch.watching = false;
   Application->SetMainFormOnTaskBar(true);
   Application->CreateForm<TJournalForm>(JournalForm);
   Application->Run();
