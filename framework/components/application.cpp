@@ -32,7 +32,7 @@ TApplication::TApplication()
     : TComponent(nullptr),
       title_(TitleFromExecutablePath(runtime::ModulePath(nullptr))),
       icon_(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON")),
-      window_(title_, icon_) {}
+      window_(title_) {}
 
 void TApplication::Initialize() {
   if (startup_hook_) startup_hook_();

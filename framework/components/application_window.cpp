@@ -4,10 +4,11 @@
 
 namespace {
 
-WNDCLASSEXW ApplicationClass(HICON icon) {
+// No icon: the window is never shown, so nobody would see one, and under X every window's icon
+// is converted and handed to the window manager when the window is created.
+WNDCLASSEXW ApplicationClass() {
   WNDCLASSEXW description{};
   description.hInstance = GetModuleHandleW(nullptr);
-  description.hIcon = icon;
   description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   description.lpszClassName = L"TApplication";
   return description;
@@ -15,8 +16,7 @@ WNDCLASSEXW ApplicationClass(HICON icon) {
 
 }  // namespace
 
-ApplicationWindow::ApplicationWindow(const std::wstring& title, HICON icon)
-    : class_(ApplicationClass(icon)) {
+ApplicationWindow::ApplicationWindow(const std::wstring& title) : class_(ApplicationClass()) {
   WindowCreation creation;
   creation.window_class = &class_;
   creation.text = title.c_str();

@@ -6,7 +6,7 @@
 // system needs a window, such as the taskbar button when no main form carries it.
 class ApplicationWindow : public Window {
  public:
-  ApplicationWindow(const std::wstring& title, HICON icon);
+  explicit ApplicationWindow(const std::wstring& title);
 
   // The window gives up its caption and becomes a tool window, so that it can never have a
   // taskbar button or an Alt+Tab entry of its own.
