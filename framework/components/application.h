@@ -37,7 +37,6 @@ class TApplication : public TComponent {
   void Terminate();
 
   TForm* MainForm() const { return main_form_; }
-  const std::wstring& Title() const { return title_; }
   HICON Icon() const { return icon_; }
 
   // Reports an exception raised while a message was handled; EAbort is silent.

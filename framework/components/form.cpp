@@ -66,11 +66,16 @@ void TForm::HandleNeeded() {
   creation.style = Style();
   creation.width = frame.right - frame.left;
   creation.height = frame.bottom - frame.top;
-  Create(creation);  // poDefaultPosOnly: x and y stay CW_USEDEFAULT
+  if (position_ == poDesigned) {
+    creation.x = properties_.left;
+    creation.y = properties_.top;
+  }
+  Create(creation);
 }
 
 DWORD TForm::Style() const {
-  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME;  // bsSizeable
+  DWORD style = WS_OVERLAPPED;
+  if (border_style_ == bsSizeable) style |= WS_CAPTION | WS_THICKFRAME;
   if (border_icons_ & biSystemMenu) style |= WS_SYSMENU;
   if (border_icons_ & biMinimize) style |= WS_MINIMIZEBOX;
   if (border_icons_ & biMaximize) style |= WS_MAXIMIZEBOX;

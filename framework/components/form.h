@@ -12,8 +12,9 @@
 #include "components/solid_brush.h"
 #include "components/window.h"
 
-// Where a form's window first appears: wherever the system places new windows.
-enum TPosition { poDefaultPosOnly };
+// Where a form's window first appears: at its stored Left and Top, or wherever the system places
+// new windows (the default, under which Left and Top have no effect).
+enum TPosition { poDesigned, poDefaultPosOnly };
 // A resizable frame with a caption.
 enum TFormBorderStyle { bsSizeable };
 enum TBorderIcon : std::uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
@@ -40,11 +41,8 @@ class TForm : public TComponent, private Window {
   // Leaves the window to the ending process instead of destroying it with the form.
   void AbandonWindow() { AbandonHandle(); }
 
-  TWindowState WindowState() const { return window_state_; }
   // Takes effect when the form is next shown.
   void SetWindowState(TWindowState state) { window_state_ = state; }
-
-  const FormProperties& Properties() const { return properties_; }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
