@@ -1,11 +1,17 @@
 # Stored form descriptions: compiled from their text source at build time and linked into an
 # executable as language-neutral raw-data resources.
 
-# Adds a build step that compiles the text source into the stored binary form.
+# Adds a build step that compiles the text source into the stored binary form. With SYNTAX_ONLY
+# the properties are not checked against the form's rules (for sources that break them on purpose).
 function(quorvane_compile_form text_file binary_file)
+  cmake_parse_arguments(PARSE_ARGV 2 form "SYNTAX_ONLY" "" "")
+  set(check)
+  if(form_SYNTAX_ONLY)
+    set(check --syntax-only)
+  endif()
   add_custom_command(
     OUTPUT "${binary_file}"
-    COMMAND form_compiler "${text_file}" "${binary_file}"
+    COMMAND form_compiler ${check} "${text_file}" "${binary_file}"
     DEPENDS form_compiler "${text_file}"
     COMMENT "Compiling form ${text_file}"
     VERBATIM)

@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "components/application_title.h"
+#include "runtime/exception.h"
 #include "runtime/exception_report.h"
 #include "runtime/module_path.h"
 #include "runtime/program.h"
+#include "runtime/system_error.h"
 
 TApplication* Application = nullptr;
 
@@ -32,7 +34,7 @@ TApplication::TApplication()
     : TComponent(nullptr),
       title_(TitleFromExecutablePath(runtime::ModulePath(nullptr))),
       icon_(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON")),
-      window_(title_) {}
+      window_(title_, [this](std::exception_ptr error) { HandleException(error); }) {}
 
 void TApplication::Initialize() {
   if (startup_hook_) startup_hook_();
@@ -55,20 +57,25 @@ void TApplication::Run() {
   if (!main_form_) return;  // nothing could ever end the loop
   ShowMainForm();
   // Handlers never let an exception out (the window procedure reports it), so the loop only
-  // ends with the quit message that Terminate posts.
+  // ends with the quit message that Terminate posts, or when the queue itself fails.
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+  while (TakeMessage(message)) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
 }
 
-void TApplication::FreeFormsAtExit() {
-  // The process ends right after the exit work and takes its windows with it. Destroying a
-  // shown window first would cost a round of window-manager traffic for nothing the user sees.
-  for (TComponent* component : Components()) {
-    if (auto* form = dynamic_cast<TForm*>(component)) form->AbandonWindow();
+bool TApplication::TakeMessage(MSG& message) {
+  const BOOL taken = GetMessageW(&message, nullptr, 0, 0);
+  if (taken == -1) {
+    Raise<Exception>(runtime::SystemErrorText(L"The message loop cannot take the next message"));
   }
+  return taken != 0;
+}
+
+void TApplication::FreeFormsAtExit() {
+  // No form is the main form any more: nothing a freed form does may reach it.
+  main_form_ = nullptr;
   DestroyComponents();
 }
 

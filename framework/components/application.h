@@ -44,6 +44,9 @@ class TApplication : public TComponent {
 
  private:
   void AdoptForm(TForm& form);
+  // Takes the next message off the queue; false for the quit message. Raises when the queue
+  // fails, which ends the program like any start-up failure.
+  bool TakeMessage(MSG& message);
   void FreeFormsAtExit();
   void ShowMainForm();
 

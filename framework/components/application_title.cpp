@@ -1,5 +1,7 @@
 #include "components/application_title.h"
 
+#include "runtime/file_name.h"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -22,7 +24,7 @@ void LowerCase(std::wstring& text, size_t from) {
 }  // namespace
 
 std::wstring TitleFromExecutablePath(std::wstring_view path) {
-  std::wstring_view name = path.substr(path.find_last_of(L'\\') + 1);
+  std::wstring_view name = FileNameOf(path);
   std::wstring title(name.substr(0, name.find(L'.')));
   LowerCase(title, 1);
   return title;

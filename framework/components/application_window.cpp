@@ -1,6 +1,6 @@
 #include "components/application_window.h"
 
-#include "components/application.h"
+#include <utility>
 
 namespace {
 
@@ -16,7 +16,9 @@ WNDCLASSEXW ApplicationClass() {
 
 }  // namespace
 
-ApplicationWindow::ApplicationWindow(const std::wstring& title) : class_(ApplicationClass()) {
+ApplicationWindow::ApplicationWindow(const std::wstring& title,
+                                     std::function<void(std::exception_ptr)> report)
+    : class_(ApplicationClass()), report_(std::move(report)) {
   WindowCreation creation;
   creation.window_class = &class_;
   creation.text = title.c_str();
@@ -24,6 +26,11 @@ ApplicationWindow::ApplicationWindow(const std::wstring& title) : class_(Applica
   creation.x = GetSystemMetrics(SM_CXSCREEN) / 2;
   creation.y = GetSystemMetrics(SM_CYSCREEN) / 2;
   Create(creation);
+}
+
+ApplicationWindow::~ApplicationWindow() {
+  // The window goes before the class it was created from, which a member would outlive.
+  DestroyHandle();
 }
 
 void ApplicationWindow::BecomeToolWindow() {
@@ -40,6 +47,4 @@ void ApplicationWindow::AddExStyle(DWORD add, DWORD remove) {
   SetWindowLongPtrW(Handle(), GWL_EXSTYLE, (ex_style | add) & ~static_cast<LONG_PTR>(remove));
 }
 
-void ApplicationWindow::ReportException(std::exception_ptr error) noexcept {
-  Application->HandleException(error);
-}
+void ApplicationWindow::ReportException(std::exception_ptr error) noexcept { report_(error); }

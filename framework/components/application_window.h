@@ -1,12 +1,18 @@
 #pragma once
 
+#include <exception>
+#include <functional>
+#include <string>
+
 #include "components/window.h"
 
 // The application's hidden window. It is never shown; it stands for the application where the
 // system needs a window, such as the taskbar button when no main form carries it.
 class ApplicationWindow : public Window {
  public:
-  explicit ApplicationWindow(const std::wstring& title);
+  // Exceptions raised while the window handles a message go to report.
+  ApplicationWindow(const std::wstring& title, std::function<void(std::exception_ptr)> report);
+  ~ApplicationWindow() override;
 
   // The window gives up its caption and becomes a tool window, so that it can never have a
   // taskbar button or an Alt+Tab entry of its own.
@@ -19,4 +25,5 @@ class ApplicationWindow : public Window {
   void AddExStyle(DWORD add, DWORD remove = 0);
 
   WindowClass class_;
+  std::function<void(std::exception_ptr)> report_;
 };

@@ -13,7 +13,11 @@ TComponent::~TComponent() {
 
 void TComponent::DestroyComponents() {
   // Each owned component removes itself from the list while it is freed.
-  while (!components_.empty()) delete components_.back();
+  while (!components_.empty()) {
+    TComponent* component = components_.back();
+    component->BeforeDestruction();
+    delete component;
+  }
 }
 
 void TComponent::InsertComponent(TComponent* component) {

@@ -17,6 +17,10 @@ class TComponent {
   void DestroyComponents();
 
  protected:
+  // Called by the owner just before it frees this component, while the component is still
+  // whole: the last point at which the overrides of a derived class run.
+  virtual void BeforeDestruction() {}
+
   // Takes ownership of a component that was constructed without an owner.
   void InsertComponent(TComponent* component);
 

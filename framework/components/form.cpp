@@ -4,22 +4,8 @@
 #include "components/form_resource.h"
 #include "components/screen.h"
 #include "components/stored_form.h"
+#include "runtime/text_encoding.h"
 #include "runtime/type_name.h"
-
-namespace {
-
-std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(length, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-  return wide;
-}
-
-std::string Narrow(const std::wstring& ascii) { return std::string(ascii.begin(), ascii.end()); }
-
-}  // namespace
 
 TForm::TForm(TComponent* owner, const std::type_info& form_class)
     : TComponent(owner), class_name_(ReadableTypeName(form_class)) {
@@ -34,7 +20,7 @@ TForm::~TForm() {
 
 void TForm::ReadStoredDescription() {
   stored_form::StoredObject object = stored_form::Read(FormResource(class_name_));
-  ApplyStoredForm(object, Narrow(class_name_), properties_);
+  ApplyStoredForm(object, NarrowAscii(class_name_), properties_);
 }
 
 void TForm::ScaleToScreen() {
@@ -59,7 +45,7 @@ void TForm::HandleNeeded() {
 
   RECT frame{0, 0, properties_.client_width, properties_.client_height};
   AdjustWindowRectEx(&frame, Style(), FALSE, 0);
-  const std::wstring caption = Widen(properties_.caption);
+  const std::wstring caption = WidenUtf8(properties_.caption);
   WindowCreation creation;
   creation.window_class = window_class_.get();
   creation.text = caption.c_str();

@@ -38,14 +38,14 @@ class TForm : public TComponent, private Window {
   void Hide();
   // Asks the form to close: the main form's closing ends the application; another form hides.
   void Close();
-  // Leaves the window to the ending process instead of destroying it with the form.
-  void AbandonWindow() { AbandonHandle(); }
-
   // Takes effect when the form is next shown.
   void SetWindowState(TWindowState state) { window_state_ = state; }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+  // Destroys the window while the whole form still answers it, so that a form that cleans up on
+  // WM_DESTROY gets the chance to.
+  void BeforeDestruction() override { Destroy(); }
 
  private:
   void ReportException(std::exception_ptr error) noexcept override;

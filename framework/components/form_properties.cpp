@@ -5,16 +5,14 @@
 #include <cstdint>
 
 #include "runtime/exception.h"
+#include "runtime/text_encoding.h"
 
 namespace {
 
 using stored_form::Property;
 
-// Names are ASCII (the reader refuses anything else), so each byte widens to one character.
-std::wstring Widen(std::string_view text) { return std::wstring(text.begin(), text.end()); }
-
 [[noreturn]] void Fail(const Property& property, const std::wstring& what) {
-  Raise<EReadError>(L"Property " + Widen(property.name) + L": " + what);
+  Raise<EReadError>(L"Property " + WidenAscii(property.name) + L": " + what);
 }
 
 template <class T>
@@ -43,7 +41,7 @@ T NamedValue(const Property& property, const std::string& name,
              const std::array<std::pair<std::string_view, T>, N>& names) {
   auto known =
       std::find_if(names.begin(), names.end(), [&](const auto& n) { return n.first == name; });
-  if (known == names.end()) Fail(property, L"unknown identifier " + Widen(name));
+  if (known == names.end()) Fail(property, L"unknown identifier " + WidenAscii(name));
   return known->second;
 }
 
@@ -126,20 +124,22 @@ constexpr std::array<std::pair<std::string_view, Setter>, 14> kProperties{{
      [](const Property& p, FormProperties& f) { f.text_height = IntegerIn(p, 0, kMaxSize); }},
 }};
 
-void Apply(const Property& property, FormProperties& form) {
+}  // namespace
+
+void ApplyStoredProperty(const Property& property, FormProperties& form) {
   auto known = std::find_if(kProperties.begin(), kProperties.end(),
                             [&](const auto& entry) { return entry.first == property.name; });
-  if (known == kProperties.end()) Raise<EReadError>(L"Unknown property " + Widen(property.name));
+  if (known == kProperties.end()) {
+    Raise<EReadError>(L"Unknown property " + WidenAscii(property.name));
+  }
   known->second(property, form);
 }
-
-}  // namespace
 
 void ApplyStoredForm(const stored_form::StoredObject& object, std::string_view class_name,
                      FormProperties& form) {
   if (object.class_name != class_name) {
-    Raise<EReadError>(L"Stored object of class " + Widen(object.class_name) +
-                      L" cannot be read into class " + Widen(class_name));
+    Raise<EReadError>(L"Stored object of class " + WidenAscii(object.class_name) +
+                      L" cannot be read into class " + WidenAscii(class_name));
   }
-  for (const Property& property : object.properties) Apply(property, form);
+  for (const Property& property : object.properties) ApplyStoredProperty(property, form);
 }

@@ -40,7 +40,12 @@ struct FormProperties {
   int text_height = 13;
 };
 
+// Applies one stored property. Throws EReadError when a form has no such property, or the value
+// has the wrong type, an unknown name or is out of range. The form compiler applies the same
+// rules at build time, property by property, so that it can name the line of a fault.
+void ApplyStoredProperty(const stored_form::Property& property, FormProperties& form);
+
 // Applies the object's properties in stored order. Throws EReadError when the object is not of
-// class_name, names a property a form does not have, or stores a value of the wrong type.
+// class_name, or as ApplyStoredProperty does.
 void ApplyStoredForm(const stored_form::StoredObject& object, std::string_view class_name,
                      FormProperties& form);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "runtime/exception.h"
+#include "runtime/system_error.h"
 
 namespace {
 
@@ -22,11 +23,6 @@ LRESULT FailureAnswer(HWND window, UINT message) {
   }
 }
 
-std::wstring LastErrorText(const wchar_t* what) {
-  DWORD code = GetLastError();
-  return std::wstring(what) + L" (system error " + std::to_wstring(code) + L")";
-}
-
 }  // namespace
 
 WindowClass::WindowClass(WNDCLASSEXW description)
@@ -36,7 +32,7 @@ WindowClass::WindowClass(WNDCLASSEXW description)
   if (RegisterClassExW(&description)) {
     owned_ = true;
   } else if (GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    Raise<Exception>(LastErrorText(L"Cannot register the window class ") + name_);
+    Raise<Exception>(runtime::SystemErrorText(L"Cannot register the window class ") + name_);
   }
 }
 
@@ -54,8 +50,9 @@ void Window::DestroyHandle() {
   }
 }
 
-void Window::AbandonHandle() {
-  if (HWND window = std::exchange(handle_, nullptr)) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+void Window::Destroy() {
+  // WM_NCDESTROY lets go of the handle.
+  if (handle_) DestroyWindow(handle_);
 }
 
 void Window::Create(const WindowCreation& creation) {
@@ -68,7 +65,7 @@ void Window::Create(const WindowCreation& creation) {
     if (window) DestroyWindow(window);
     std::rethrow_exception(std::exchange(creation_error_, nullptr));
   }
-  if (!window) Raise<Exception>(LastErrorText(L"Cannot create a window"));
+  if (!window) Raise<Exception>(runtime::SystemErrorText(L"Cannot create a window"));
 }
 
 LRESULT Window::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {

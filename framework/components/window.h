@@ -55,9 +55,9 @@ class Window {
   // Destroys the window now rather than with this object, for a derived class whose members the
   // window still needs (its window class, its brushes).
   void DestroyHandle();
-  // Lets go of the window without destroying it, for a process that is about to end and take
-  // its windows with it: later messages go to the default procedure.
-  void AbandonHandle();
+  // Destroys the window while the object is still whole, so that its own handlers see
+  // WM_DESTROY and the window's last messages.
+  void Destroy();
   virtual LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
   virtual void ReportException(std::exception_ptr error) noexcept = 0;
 

@@ -5,16 +5,10 @@
 #include <typeinfo>
 
 #include "runtime/exception.h"
+#include "runtime/text_encoding.h"
 #include "runtime/type_name.h"
 
 namespace {
-
-// The C++ library's messages are narrow; they are ASCII in practice, so each byte is widened.
-std::wstring Widen(const char* text) {
-  std::wstring wide;
-  for (; *text != '\0'; ++text) wide.push_back(static_cast<unsigned char>(*text));
-  return wide;
-}
 
 ExceptionReport Describe(const Exception& error) {
   ExceptionReport report{ReadableTypeName(typeid(error)), error.Message(), error.Message(),
@@ -26,7 +20,7 @@ ExceptionReport Describe(const Exception& error) {
 }
 
 ExceptionReport Describe(const std::exception& error) {
-  std::wstring message = Widen(error.what());
+  std::wstring message = WidenAscii(error.what());
   return {ReadableTypeName(typeid(error)), message, message};
 }
 

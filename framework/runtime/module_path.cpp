@@ -17,8 +17,4 @@ std::wstring ModulePath(HMODULE module) {
   }
 }
 
-std::wstring_view FileNameOf(std::wstring_view path) {
-  return path.substr(path.find_last_of(L'\\') + 1);
-}
-
 }  // namespace runtime

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runtime/exception_report.h"
+#include "runtime/file_name.h"
 #include "runtime/module_path.h"
 
 namespace runtime {

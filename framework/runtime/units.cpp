@@ -1,6 +1,7 @@
 #include "runtime/units.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace runtime {
 
@@ -9,11 +10,18 @@ void UnitTable::Initialize(std::span<const Unit* const> uses) {
 }
 
 void UnitTable::Finalize() {
+  // Every unit gets its chance to clean up, whatever a unit finalised before it did.
+  std::exception_ptr first_failure;
   while (!initialized_.empty()) {
     const Unit* unit = initialized_.back();
     initialized_.pop_back();
-    if (unit->finalize) unit->finalize();
+    try {
+      if (unit->finalize) unit->finalize();
+    } catch (...) {
+      if (!first_failure) first_failure = std::current_exception();
+    }
   }
+  if (first_failure) std::rethrow_exception(first_failure);
 }
 
 void UnitTable::InitializeUnit(const Unit* unit) {

@@ -18,7 +18,10 @@ struct Unit {
 // linker happened to place the files.
 class UnitTable {
  public:
+  // A unit whose initialiser throws is not finalised; the exception travels on.
   void Initialize(std::span<const Unit* const> uses);
+  // Finalises every initialised unit, in reverse, even when one throws; then rethrows the
+  // first failure.
   void Finalize();
 
  private:

@@ -99,14 +99,17 @@ TEST(DescribeException, NamesTheClass) {
 }
 
 TEST(DescribeException, KeepsTheRaiseAddress) {
+  std::exception_ptr error;
   try {
     Raise<EResourceNotFound>(L"Resource TForm6 not found");
   } catch (...) {
-    const ExceptionReport report = DescribeException(std::current_exception());
-    EXPECT_EQ(report.class_name, L"EResourceNotFound");
-    EXPECT_EQ(report.message, L"Resource TForm6 not found");
-    EXPECT_NE(report.raise_address, nullptr);
+    error = std::current_exception();
   }
+  ASSERT_TRUE(error) << "nothing was raised";
+  const ExceptionReport report = DescribeException(error);
+  EXPECT_EQ(report.class_name, L"EResourceNotFound");
+  EXPECT_EQ(report.message, L"Resource TForm6 not found");
+  EXPECT_NE(report.raise_address, nullptr);
 }
 
 }  // namespace

@@ -28,12 +28,19 @@ std::wstring ApplyError(const StoredObject& object) {
 }
 
 TEST(ApplyStoredForm, Unit6GivesTheMainFormItsProperties) {
+  // Every field starts from a value unlike the stored one, so that each setter shows.
   FormProperties form;
-  form.left = form.top = 50;  // so that the stored zeros show
+  form.left = form.top = 50;
+  form.caption = "before";
+  form.client_height = form.client_width = 1;
   form.color = form.font.color = 0;
   form.font.charset = 0;
+  form.font.height = -20;
+  form.font.name = "Courier";
   form.font.style = fsBold;
   form.old_create_order = true;
+  form.pixels_per_inch = 120;
+  form.text_height = 20;
 
   ApplyStoredForm(stored_form::Read(Unit6Binary()), "TForm6", form);
 

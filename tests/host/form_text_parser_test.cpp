@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "form_text_error.h"
 #include "form_text_parser.h"
@@ -10,7 +11,7 @@ namespace {
 using namespace stored_form;
 
 TEST(FormTextParser, ReadsEveryKindOfValue) {
-  const StoredObject object = ParseFormText(
+  const FormText form = ParseFormText(
       "// a comment line\n"
       "TForm6 Form6 {  // after the header\n"
       "  Left: -2147483648 Top: 2147483647\n"
@@ -37,7 +38,8 @@ TEST(FormTextParser, ReadsEveryKindOfValue) {
                                {"Tags", Set{}},
                                {"OldCreateOrder", false},
                                {"Scaled", true}}};
-  EXPECT_EQ(object, expected);
+  EXPECT_EQ(form.object, expected);
+  EXPECT_EQ(form.property_lines, (std::vector<int>{3, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
 TEST(FormTextParser, ReportsTheLineOfEachFault) {

@@ -124,10 +124,23 @@ TEST(StoredForm, WriterRefusesWhatTheReaderWouldRefuse) {
 }
 
 TEST(StoredForm, ReadsTheCompiledUnit6) {
-  const StoredObject object = Read(Unit6Binary());
-  EXPECT_EQ(object.class_name, "TForm6");
-  EXPECT_EQ(object.name, "Form6");
-  EXPECT_EQ(object.properties.size(), 14u);
+  const StoredObject expected{"TForm6",
+                              "Form6",
+                              {{"Left", 0},
+                               {"Top", 0},
+                               {"Caption", std::string("Form6")},
+                               {"ClientHeight", 299},
+                               {"ClientWidth", 635},
+                               {"Color", Identifier{"clBtnFace"}},
+                               {"Font.Charset", Identifier{"DEFAULT_CHARSET"}},
+                               {"Font.Color", Identifier{"clWindowText"}},
+                               {"Font.Height", -11},
+                               {"Font.Name", std::string("Tahoma")},
+                               {"Font.Style", Set{}},
+                               {"OldCreateOrder", false},
+                               {"PixelsPerInch", 96},
+                               {"TextHeight", 13}}};
+  EXPECT_EQ(Read(Unit6Binary()), expected);
 }
 
 TEST(StoredFormReadError, BadSignatureIsInvalidStreamFormat) {

@@ -8,22 +8,21 @@
 namespace {
 
 using stored_form::Property;
-using stored_form::StoredObject;
 using stored_form::Value;
 
 class FormTextParser {
  public:
   explicit FormTextParser(std::string_view text) : lexer_(text) { Advance(); }
 
-  StoredObject Object() {
-    StoredObject object;
-    object.class_name = Name("a class name");
-    object.name = Name("an object name");
+  FormText Form() {
+    FormText form;
+    form.object.class_name = Name("a class name");
+    form.object.name = Name("an object name");
     Expect("{");
-    while (!IsSymbol("}")) AddProperty(object);
+    while (!IsSymbol("}")) AddProperty(form);
     Advance();
     if (current_.kind != Token::Kind::End) Fail("unexpected text after the closing '}'");
-    return object;
+    return form;
   }
 
  private:
@@ -50,15 +49,16 @@ class FormTextParser {
     return name;
   }
 
-  void AddProperty(StoredObject& object) {
+  void AddProperty(FormText& form) {
     const int line = current_.line;
     std::string name = Name("a property name or '}'");
     auto same = [&](const Property& p) { return p.name == name; };
-    if (std::any_of(object.properties.begin(), object.properties.end(), same)) {
+    if (std::any_of(form.object.properties.begin(), form.object.properties.end(), same)) {
       throw FormTextError(line, "property " + name + " is set twice");
     }
     Expect(":");
-    object.properties.push_back({std::move(name), PropertyValue()});
+    form.object.properties.push_back({std::move(name), PropertyValue()});
+    form.property_lines.push_back(line);
   }
 
   Value PropertyValue() {
@@ -108,4 +108,4 @@ class FormTextParser {
 
 }  // namespace
 
-StoredObject ParseFormText(std::string_view text) { return FormTextParser(text).Object(); }
+FormText ParseFormText(std::string_view text) { return FormTextParser(text).Form(); }

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "components/stored_form.h"
+
+// A parsed source: the object, and the line each of its properties was written on.
+struct FormText {
+  stored_form::StoredObject object;
+  std::vector<int> property_lines;  // one per property, in the same order
+};
 
 // Reads a form's text source, UTF-8:
 //
@@ -15,4 +22,4 @@
 //   }
 //
 // Properties keep their order. Throws FormTextError, with the line, for anything else.
-stored_form::StoredObject ParseFormText(std::string_view text);
+FormText ParseFormText(std::string_view text);

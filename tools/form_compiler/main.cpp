@@ -1,12 +1,14 @@
-// form_compiler <text source> <binary output>: compiles a form's text source into the stored form
-// description that the program carries as a resource.
+// form_compiler [--syntax-only] <text source> <binary output>: compiles a form's text source into
+// the stored form description that the program carries as a resource.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "components/stored_form.h"
+#include "form_text_check.h"
 #include "form_text_error.h"
 #include "form_text_parser.h"
 
@@ -31,19 +33,23 @@ bool WriteFile(const char* path, const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: form_compiler <text source> <binary output>\n";
+  // The fuzzer's seeds hold what a form refuses on purpose, so they are checked for syntax only.
+  const bool syntax_only = argc == 4 && std::string_view(argv[1]) == "--syntax-only";
+  if (argc != 3 && !syntax_only) {
+    std::cerr << "usage: form_compiler [--syntax-only] <text source> <binary output>\n";
     return 2;
   }
-  const char* source = argv[1];
-  const char* output = argv[2];
+  const char* source = argv[argc - 2];
+  const char* output = argv[argc - 1];
   std::string text;
   if (!ReadFile(source, text)) {
     std::cerr << source << ": cannot read the file\n";
     return 1;
   }
   try {
-    if (!WriteFile(output, stored_form::Write(ParseFormText(text)))) {
+    const FormText form = ParseFormText(text);
+    if (!syntax_only) CheckFormText(form);
+    if (!WriteFile(output, stored_form::Write(form.object))) {
       std::cerr << output << ": cannot write the file\n";
       std::remove(output);
       return 1;

@@ -1,0 +1,101 @@
+// The form compiler as the build runs it: a fault in a form's source fails the build with
+// "file:line: error: ..." and leaves no output behind, by the same rules the program applies.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exit_code = -1;
+  std::string diagnostics;
+};
+
+Outcome Compile(const std::string& arguments) {
+  const std::string command = "'" QUORVANE_FORM_COMPILER "' " + arguments + " 2>&1";
+  Outcome outcome;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return outcome;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) outcome.diagnostics += buffer;
+  const int status = pclose(pipe);
+  if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
+  return outcome;
+}
+
+class FormCompiler : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::path(testing::TempDir()) /
+              testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // Writes the body of a TForm6 source, which starts on line 2, and compiles it.
+  Outcome CompileBody(const std::string& body, const std::string& options = "") {
+    std::ofstream(source()) << "TForm6 Form6 {\n" << body << "}\n";
+    return Compile(options + " '" + source() + "' '" + output() + "'");
+  }
+
+  std::string source() const { return (folder_ / "Test.form").string(); }
+  std::string output() const { return (folder_ / "Test.bin").string(); }
+
+  fs::path folder_;
+};
+
+TEST_F(FormCompiler, RejectsWhatTheProgramWouldRefuseAtTheLineOfTheFault) {
+  const struct {
+    const char* body;
+    const char* diagnostic;  // after "<source>:"
+  } cases[] = {
+      {"  Left: 0\n  Top:\n", "4: error: expected a value"},
+      {"  Left: 0\n  Colour: clBtnFace\n", "3: error: Unknown property Colour"},
+      {"  ClientWidth: \"635\"\n",
+       "2: error: Property ClientWidth: wrong value type, an integer expected"},
+      {"  Caption: \"Form6\"\n  Color: clBtnFcae\n",
+       "3: error: Property Color: unknown identifier clBtnFcae"},
+      {"  Font.Style: {fsBold, fsItalc}\n",
+       "2: error: Property Font.Style: unknown identifier fsItalc"},
+      {"  Font.Charset: DEFAULT_CHARSET\n  Font.Charset: 0\n",
+       "3: error: property Font.Charset is set twice"},
+      {"  ClientHeight: -1\n", "2: error: Property ClientHeight: value -1 out of range"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = CompileBody(c.body);
+    EXPECT_EQ(outcome.exit_code, 1) << c.body;
+    EXPECT_EQ(outcome.diagnostics, source() + ":" + c.diagnostic + "\n") << c.body;
+    EXPECT_FALSE(fs::exists(output())) << c.body;
+  }
+}
+
+TEST_F(FormCompiler, CompilesAValidSourceSilently) {
+  const Outcome outcome = CompileBody("  Caption: \"Form6\"\n  Color: clBtnFace\n");
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(outcome.diagnostics, "");
+  EXPECT_TRUE(fs::exists(output()));
+}
+
+TEST_F(FormCompiler, ChecksOnlyTheSyntaxWhenAskedTo) {
+  EXPECT_EQ(CompileBody("  Colour: clRed\n", "--syntax-only").exit_code, 0);
+  const Outcome outcome = CompileBody("  Colour:\n", "--syntax-only");
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.diagnostics, source() + ":3: error: expected a value\n");
+}
+
+TEST_F(FormCompiler, SaysSoWhenItCannotReadTheSource) {
+  const std::string missing = (folder_ / "Missing.form").string();
+  const Outcome outcome = Compile("'" + missing + "' '" + output() + "'");
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.diagnostics, missing + ": cannot read the file\n");
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#include "form_text_check.h"
+
+#include <cstddef>
+
+#include "components/form_properties.h"
+#include "form_text_error.h"
+#include "runtime/exception.h"
+#include "runtime/text_encoding.h"
+
+void CheckFormText(const FormText& form) {
+  FormProperties properties;
+  for (std::size_t i = 0; i < form.object.properties.size(); ++i) {
+    try {
+      ApplyStoredProperty(form.object.properties[i], properties);
+    } catch (const EReadError& error) {
+      throw FormTextError(form.property_lines[i], NarrowAscii(error.Message()));
+    }
+  }
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "form_text_parser.h"
+
+// Applies the parsed properties with the very rules the program applies when it reads the form,
+// so that an unknown property, a value of the wrong type or a misspelt name fails the build at its
+// line rather than the program at its start. Throws FormTextError.
+void CheckFormText(const FormText& form);
