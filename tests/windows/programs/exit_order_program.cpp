@@ -1,30 +1,23 @@
 // A program on the same layer as Quorvane that writes down, as it happens, what its start-up and
-// exit do, to the file named by its one argument.
+// exit do, to the file named by its one argument. It has a second form besides the main form.
 #include <objbase.h>
-#include <shellapi.h>
 
-#include <cstdio>
+#include <string>
 
+#include "command_line.h"
 #include "components/application.h"
 #include "components/com_startup.h"
+#include "journal.h"
 #include "runtime/program.h"
 
 namespace {
 
-// The journal is opened before any unit starts and closed by the last unit to finish, so it and
-// the COM watch are the only things that live outside the units.
-std::FILE* journal = nullptr;
-
-void Note(const char* line) {
-  if (!journal) return;
-  std::fputs(line, journal);
-  std::fputc('\n', journal);
-  std::fflush(journal);
-}
+using journal::Note;
 
 // Notes the COM initialisations and releases of this thread while `watching` is set: during
-// Application->Initialize, and from the last unit before the COM unit to the first after it.
-// Outside those phases the system itself may use COM (for input methods, say).
+// Application->Initialize, and from the unit finalised just before the COM unit to the one
+// finalised just after it. Outside those phases the system itself may use COM (its input methods
+// take COM down with the thread's last window).
 class ComWatch : public IInitializeSpy {
  public:
   bool watching = false;
@@ -58,11 +51,10 @@ class ComWatch : public IInitializeSpy {
 ComWatch com_watch;
 ULARGE_INTEGER com_watch_cookie{};
 
+// The journal is opened before any unit starts and closed by the last unit to finish, so it and
+// the COM watch are the only things that live outside the units.
 void OpenJournal() {
-  int count = 0;
-  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (arguments && count > 1) journal = _wfopen(arguments[1], L"w");
-  LocalFree(arguments);
+  journal::Open(CommandLineArgument(1));
   CoRegisterInitializeSpy(&com_watch, &com_watch_cookie);
   Note("journal unit initialized");
 }
@@ -71,15 +63,19 @@ void CloseJournal() {
   com_watch.watching = false;
   CoRevokeInitializeSpy(com_watch_cookie);
   Note("journal unit finalized");
-  if (journal) std::fclose(journal);
-  journal = nullptr;
+  journal::Close();
 }
 
 // Initialised before everything else and so finalised after everything else.
 constinit const runtime::Unit kJournalUnit{{}, &OpenJournal, &CloseJournal};
 
-const runtime::Unit* const kFormUnitUses[] = {&kApplicationUnit};
-constinit const runtime::Unit kFormUnit{kFormUnitUses, [] { Note("form unit initialized"); },
+const runtime::Unit* const kApplicationUses[] = {&kApplicationUnit};
+
+// Initialised after the application and before the COM unit, so finalised right after COM.
+constinit const runtime::Unit kWatchEndUnit{kApplicationUses, nullptr,
+                                            [] { com_watch.watching = false; }};
+
+constinit const runtime::Unit kFormUnit{kApplicationUses, [] { Note("form unit initialized"); },
                                         [] {
                                           Note("form unit finalized");
                                           com_watch.watching = true;
@@ -87,15 +83,36 @@ constinit const runtime::Unit kFormUnit{kFormUnitUses, [] { Note("form unit init
 
 }  // namespace
 
+// Notes when its window is destroyed and when it is freed.
 class TJournalForm : public TForm {
  public:
-  using TForm::TForm;
-  ~TJournalForm() override { Note("form freed"); }
+  TJournalForm(TComponent* owner, const std::type_info& form_class)
+      : TJournalForm(owner, form_class, "main form") {}
+  ~TJournalForm() override { Note(label_ + " freed"); }
+
+ protected:
+  TJournalForm(TComponent* owner, const std::type_info& form_class, std::string label)
+      : TForm(owner, form_class), label_(std::move(label)) {}
+
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == WM_DESTROY) Note(label_ + " window destroyed");
+    return TForm::HandleMessage(message, wparam, lparam);
+  }
+
+ private:
+  std::string label_;
+};
+
+class TSecondForm : public TJournalForm {
+ public:
+  TSecondForm(TComponent* owner, const std::type_info& form_class)
+      : TJournalForm(owner, form_class, "second form") {}
 };
 
 namespace {
 
 TJournalForm* JournalForm = nullptr;
+TSecondForm* SecondForm = nullptr;
 
 void Main() {
   Note("main program started");
@@ -104,11 +121,13 @@ void Main() {
   com_watch.watching = false;
   Application->SetMainFormOnTaskBar(true);
   Application->CreateForm<TJournalForm>(JournalForm);
+  Application->CreateForm<TSecondForm>(SecondForm);
+  SecondForm->Show();
   Application->Run();
   Note("main program ended");
 }
 
-const runtime::Unit* const kUses[] = {&kJournalUnit, &kComStartupUnit, &kFormUnit};
+const runtime::Unit* const kUses[] = {&kJournalUnit, &kWatchEndUnit, &kComStartupUnit, &kFormUnit};
 
 }  // namespace
 

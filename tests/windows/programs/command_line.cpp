@@ -1,0 +1,13 @@
+#include "command_line.h"
+
+#include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
+
+std::wstring CommandLineArgument(int index) {
+  int count = 0;
+  wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::wstring argument = arguments && index < count ? arguments[index] : L"";
+  LocalFree(arguments);
+  return argument;
+}
