@@ -53,7 +53,8 @@ class Window {
 
   void Create(const WindowCreation& creation);
   // Destroys the window now rather than with this object, for a derived class whose members the
-  // window still needs (its window class, its brushes).
+  // window still needs (its window class, its brushes). Called from a destructor: the object is
+  // being taken apart, so the window's last messages go to the default procedure.
   void DestroyHandle();
   // Destroys the window while the object is still whole, so that its own handlers see
   // WM_DESTROY and the window's last messages.
