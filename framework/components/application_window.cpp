@@ -29,7 +29,8 @@ ApplicationWindow::ApplicationWindow(const std::wstring& title,
 }
 
 ApplicationWindow::~ApplicationWindow() {
-  // The window goes before the class it was created from, which a member would outlive.
+  // The window goes before the class it was created from; left to the base class, it would be
+  // destroyed after this class's members, the class among them.
   DestroyHandle();
 }
 
