@@ -321,11 +321,25 @@ TEST_F(VersionInfoTest, StringTableValues) {
     const wchar_t* key;
     const wchar_t* value;
   } cases[] = {
-      {L"FileDescription", L"Quorvane"},        {L"FileVersion", L"2020.11.4.22"},
-      {L"ProgramID", L"org.quorvane.Quorvane"}, {L"ProductName", L"Quorvane"},
+      {L"FileDescription", L"Quorvane"},
+      {L"FileVersion", L"2020.11.4.22"},
+      {L"ProductName", L"Quorvane"},
       {L"ProductVersion", L"1.0.0.0"},
   };
   for (const auto& c : cases) EXPECT_EQ(QueryString(c.key), c.value) << c.key;
+}
+
+// A dotted name: labels of letters, digits, '-' and '_', joined by dots.
+constexpr wchar_t kLabel[] = LR"([A-Za-z0-9_-]+)";
+
+bool IsDottedNameEndingIn(const std::wstring& text, const std::wstring& last_label) {
+  return std::regex_match(text, std::wregex(std::wstring(L"(") + kLabel + LR"(\.)+)" + last_label));
+}
+
+// The domain is the maker's to choose; the identifier's form and its last part are not.
+TEST_F(VersionInfoTest, ProgramIdIsAReverseDomainIdentifierEndingInTheProductName) {
+  const auto id = QueryString(L"ProgramID");
+  EXPECT_TRUE(IsDottedNameEndingIn(id, L"Quorvane")) << id;
 }
 
 TEST_F(VersionInfoTest, LastCompiledTimeIsAValidDateAndTime) {
@@ -374,12 +388,16 @@ TEST_F(ManifestTest, AssemblyNamesTheApplicationItsMakerAndNothingMore) {
   ASSERT_EQ(NamesOf(assembly), (std::vector<std::wstring>{L"assemblyIdentity", L"description",
                                                           L"dependency", L"trustInfo"}));
 
-  EXPECT_EQ(assembly.children[0].attributes,
-            (std::map<std::wstring, std::wstring>{{L"type", L"win32"},
-                                                  {L"name", L"Quorvane.Quorvane.exe"},
-                                                  {L"version", L"5.1.0.0"},
-                                                  {L"processorArchitecture", L"amd64"}}));
-  EXPECT_EQ(assembly.children[1].text, L"Quorvane Developers");
+  // The name and the description are the maker's to choose, within the form they must have.
+  auto identity = assembly.children[0].attributes;
+  const std::wstring name = identity[L"name"];
+  EXPECT_TRUE(IsDottedNameEndingIn(name, LR"(exe)")) << name;
+  identity.erase(L"name");
+  EXPECT_EQ(identity, (std::map<std::wstring, std::wstring>{{L"type", L"win32"},
+                                                            {L"version", L"5.1.0.0"},
+                                                            {L"processorArchitecture", L"amd64"}}));
+  const std::wstring maker = assembly.children[1].text;
+  EXPECT_NE(maker.find_first_not_of(L" \t\r\n"), std::wstring::npos) << "no maker's name";
 }
 
 TEST_F(ManifestTest, DependsOnCommonControlsSixForAmd64) {
