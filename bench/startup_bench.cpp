@@ -193,6 +193,8 @@ void AddIdleRows(ReportTable& table, const Contestants& c) {
     table.Add({"idle CPU in 10 s, ms (worst of " + std::to_string(kIdleRuns) + ")", reference->name,
                Figure(Worst(reference->idle.cpu_ms), 0), Figure(worst_cpu, 0), "",
                main_line ? "0 (10 ms ticks)" : "", main_line ? Verdict(worst_cpu == 0) : ""});
+  }
+  for (const MeasuredProgram* reference : {&c.handwritten, &c.bare}) {
     table.Add({"idle wake-ups in 10 s (median)", reference->name,
                Figure(Median(reference->idle.context_switches), 0),
                Figure(Median(c.program.idle.context_switches), 0), "", "", ""});

@@ -129,38 +129,43 @@ TEST(MainWindow, IsTheProgramsOnlyWindowThatQualifiesForATaskbarButton) {
   EXPECT_EQ(program.close(), 0u);
 }
 
-TEST(MainWindow, HasTheProgramsOnlyEntryInTheWindowManagersTaskbar) {
-  const auto wine = driver::Wine::find();
-  if (!wine) GTEST_SKIP() << "the taskbar read here is the X window manager's, under Wine";
-  RunningProgram program;
-  ASSERT_TRUE(program.form());
+// The running program as the X window manager sees it, which only a test under Wine can ask.
+class WindowManagersView : public testing::Test {
+ protected:
+  void SetUp() override {
+    wine_ = driver::Wine::find();
+    if (!wine_) GTEST_SKIP() << "the window manager's view is read from the X server, under Wine";
+    program_.emplace();
+    ASSERT_TRUE(program_->form());
+  }
 
+  std::optional<driver::Wine> wine_;
+  std::optional<RunningProgram> program_;
+};
+
+TEST_F(WindowManagersView, ListsTheProgramsOnlyTaskbarEntry) {
   // One entry of the program's, labelled with the caption.
   std::vector<driver::TaskbarEntry> entries;
   const bool listed = driver::wait_until(
       [&] {
         entries.clear();
-        for (auto& entry : driver::taskbar_entries(*wine)) {
+        for (auto& entry : driver::taskbar_entries(*wine_)) {
           if (entry.instance == L"quorvane.exe") entries.push_back(entry);
         }
         return entries.size() == 1 && entries[0].name == L"Form6";
       },
       10s);
   EXPECT_TRUE(listed) << entries.size() << " taskbar entries for the program";
-  EXPECT_EQ(program.close(), 0u);
+  EXPECT_EQ(program_->close(), 0u);
 }
 
 // The form has no icon of its own, so its window shows the program's: the window manager gets
-// a big and a small image, each the one the resource holds for that size.
-TEST(MainWindow, ShowsTheProgramsIconBigAndSmall) {
-  const auto wine = driver::Wine::find();
-  if (!wine) GTEST_SKIP() << "another process's window icon is read from the X window manager";
-  RunningProgram program;
-  ASSERT_TRUE(program.form());
-
+// a big and a small image, each the one the resource holds for that size. (Under Wine another
+// process's icon handles cannot be read; Wine hands the window manager the pixels.)
+TEST_F(WindowManagersView, ShowsTheProgramsIconBigAndSmall) {
   const auto icons = driver::wait_for(
       [&]() -> std::optional<std::vector<driver::IconImage>> {
-        auto found = driver::window_manager_icons(*wine, program.form());
+        auto found = driver::window_manager_icons(*wine_, program_->form());
         if (found.empty()) return std::nullopt;
         return found;
       },
@@ -174,7 +179,7 @@ TEST(MainWindow, ShowsTheProgramsIconBigAndSmall) {
   }
   EXPECT_EQ(sizes,
             (std::vector<int>{::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CXSMICON)}));
-  EXPECT_EQ(program.close(), 0u);
+  EXPECT_EQ(program_->close(), 0u);
 }
 
 TEST(MainWindow, MinimizesMaximizesRestoresAndResizesWithoutLimits) {

@@ -21,12 +21,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "driver/wine_paths.h"
+
 namespace {
 
 using Bytes = std::span<const std::byte>;
 using Microsoft::WRL::ComPtr;
 
-constexpr const wchar_t* kExecutable = QUORVANE_EXE_PATH;
+// The loader functions take backslashes only.
+std::wstring Executable() { return driver::windows_path(QUORVANE_EXE_PATH); }
 constexpr WORD kUsEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 
 struct ModuleFree {
@@ -225,7 +228,7 @@ void CollectNames(const Element& element, std::vector<std::wstring>& names) {
 class ResourcesTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    module_.reset(LoadLibraryExW(kExecutable, nullptr,
+    module_.reset(LoadLibraryExW(Executable().c_str(), nullptr,
                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
   }
   static void TearDownTestSuite() { module_.reset(); }
@@ -240,10 +243,11 @@ class VersionInfoTest : public ResourcesTest {
  protected:
   void SetUp() override {
     ResourcesTest::SetUp();
-    const DWORD size = GetFileVersionInfoSizeW(kExecutable, nullptr);
+    const std::wstring executable = Executable();
+    const DWORD size = GetFileVersionInfoSizeW(executable.c_str(), nullptr);
     ASSERT_NE(size, 0u);
     block_.resize(size);
-    ASSERT_TRUE(GetFileVersionInfoW(kExecutable, 0, size, block_.data()));
+    ASSERT_TRUE(GetFileVersionInfoW(executable.c_str(), 0, size, block_.data()));
   }
 
   Bytes Query(const std::wstring& path) {
@@ -440,7 +444,8 @@ TEST_F(ManifestTest, LoaderBuildsAnAdministratorContextWithCommonControlsSix) {
   ACTCTXW request{};
   request.cbSize = sizeof request;
   request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
-  request.lpSource = kExecutable;
+  const std::wstring executable = Executable();
+  request.lpSource = executable.c_str();
   request.lpResourceName = MAKEINTRESOURCEW(1);
   const ActivationContext context{CreateActCtxW(&request)};
   ASSERT_NE(context.get(), INVALID_HANDLE_VALUE) << "error " << GetLastError();
