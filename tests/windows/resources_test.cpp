@@ -21,6 +21,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "driver/icon_image.h"
+#include "driver/module.h"
 #include "driver/wine_paths.h"
 
 namespace {
@@ -32,15 +34,8 @@ using Microsoft::WRL::ComPtr;
 std::wstring Executable() { return driver::windows_path(QUORVANE_EXE_PATH); }
 constexpr WORD kUsEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 
-struct ModuleFree {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-using Module = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFree>;
-
-struct IconDestroy {
-  void operator()(HICON icon) const { DestroyIcon(icon); }
-};
-using Icon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroy>;
+using driver::Icon;
+using driver::Module;
 
 struct ActCtxRelease {
   void operator()(HANDLE context) const {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "module.h"
 #include "wine_paths.h"
 
 namespace driver {
@@ -13,16 +14,6 @@ struct ObjectDelete {
   void operator()(HGDIOBJ object) const { ::DeleteObject(object); }
 };
 using Bitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, ObjectDelete>;
-
-struct IconDestroy {
-  void operator()(HICON icon) const { ::DestroyIcon(icon); }
-};
-using Icon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroy>;
-
-struct ModuleFree {
-  void operator()(HMODULE module) const { ::FreeLibrary(module); }
-};
-using Module = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFree>;
 
 struct ScreenDc {
   ScreenDc() : dc(::GetDC(nullptr)) {}

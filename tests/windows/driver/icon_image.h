@@ -3,10 +3,19 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace driver {
+
+struct IconDestroy {
+  void operator()(HICON icon) const { ::DestroyIcon(icon); }
+};
+
+// An icon made by LoadImage or CreateIconFromResourceEx, destroyed once.
+using Icon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroy>;
 
 // An icon's pixels as 32-bit values 0xAARRGGBB, row by row from the top: the layout of a 32-bit
 // device-independent bitmap, and of the window manager's _NET_WM_ICON property.
