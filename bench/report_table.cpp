@@ -7,12 +7,13 @@
 
 namespace {
 
-constexpr std::size_t kColumns = 6;
+constexpr std::size_t kColumns = 7;
 using Cells = std::array<const std::string*, kColumns>;
 using Widths = std::array<std::size_t, kColumns>;
 
 Cells CellsOf(const ReportRow& row) {
-  return {&row.measure, &row.baseline, &row.program, &row.comparison, &row.target, &row.verdict};
+  return {&row.measure,    &row.reference, &row.baseline, &row.program,
+          &row.comparison, &row.target,    &row.verdict};
 }
 
 void Widen(Widths& widths, const ReportRow& row) {
@@ -25,7 +26,7 @@ void Widen(Widths& widths, const ReportRow& row) {
 void PrintLine(std::FILE* out, const Cells& cells, const Widths& widths) {
   for (std::size_t column = 0; column < kColumns; ++column) {
     // Names read left-aligned, figures right-aligned.
-    const char* format = column == 0 ? "%-*s" : "  %*s";
+    const char* format = column == 0 ? "%-*s" : column == 1 ? "  %-*s" : "  %*s";
     std::fprintf(out, format, static_cast<int>(widths[column]), cells[column]->c_str());
   }
   std::fputc('\n', out);
@@ -36,7 +37,7 @@ void PrintLine(std::FILE* out, const Cells& cells, const Widths& widths) {
 void ReportTable::Add(ReportRow row) { rows_.push_back(std::move(row)); }
 
 void ReportTable::Print(std::FILE* out) const {
-  const ReportRow header{"measure", "baseline", "Quorvane", "ratio", "target", ""};
+  const ReportRow header{"measure", "against", "reference", "Quorvane", "ratio", "target", ""};
   Widths widths{};
   Widen(widths, header);
   for (const ReportRow& row : rows_) Widen(widths, row);

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-// One measure of the benchmark: both programs' figures, how they compare, and the target.
+// One measure of the benchmark against one reference program: both figures, how they compare,
+// and the target.
 struct ReportRow {
   std::string measure;
-  std::string baseline;
+  std::string reference;  // the reference program's name
+  std::string baseline;   // its figure
   std::string program;
   std::string comparison;
   std::string target;

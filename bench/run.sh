@@ -20,7 +20,8 @@ windows_path() {
 # Every measured process warns on the shared console that the display has no shared-memory
 # extension, which the environment turns off on purpose.
 "$environment/run-windows.sh" "$state" "$build/bench/startup_bench.exe" \
-  "$(windows_path "$build/bench/baseline_window.exe")" \
+  "$(windows_path "$build/bench/handwritten_program.exe")" \
+  "$(windows_path "$build/bench/bare_window.exe")" \
   "$(windows_path "$build/Quorvane.exe")" \
   "$(windows_path "$build/bench/quorvane_without_icon.exe")" \
   2> >(grep -v 'extension "MIT-SHM" missing' >&2)

@@ -14,6 +14,8 @@
 #include "driver/process.h"
 #include "driver/taskbar.h"
 #include "driver/top_level_windows.h"
+#include "driver/window_manager_icons.h"
+#include "driver/wine.h"
 
 namespace {
 
@@ -127,19 +129,30 @@ TEST(Process, ReportsAProgramThatCannotStart) {
   EXPECT_THROW(driver::Process::launch(L"Z:/no/such/program.exe"), std::system_error);
 }
 
+// Under Wine every process holds administrator rights, so only the text can be shown here.
+TEST(Process, SaysWhyAProgramThatNeedsAdministratorRightsCannotStart) {
+  EXPECT_EQ(driver::launch_failure_text(L"C:\\Q.exe", ERROR_FILE_NOT_FOUND),
+            "cannot start C:\\Q.exe");
+  EXPECT_EQ(driver::launch_failure_text(L"C:\\Q.exe", driver::error_elevation_required),
+            "cannot start C:\\Q.exe: it requires administrator rights; run the tests from an "
+            "elevated prompt");
+}
+
 bool listed(const std::vector<driver::TaskbarEntry>& entries, const std::wstring& name) {
   return std::any_of(entries.begin(), entries.end(),
                      [&](const auto& entry) { return entry.name == name; });
 }
 
 TEST(Taskbar, ListsManagedWindowsButNotToolWindows) {
+  const auto wine = driver::Wine::find();
+  if (!wine) GTEST_SKIP() << "the taskbar read here is the X window manager's, under Wine";
   const auto normal = make_window(L"Driver taskbar probe", 0);
   const auto tool = make_window(L"Driver tool probe", WS_EX_TOOLWINDOW);
 
   std::vector<driver::TaskbarEntry> entries;
   ASSERT_TRUE(pump_until(
       [&] {
-        entries = driver::taskbar_entries();
+        entries = driver::taskbar_entries(*wine);
         return listed(entries, L"Driver taskbar probe");
       },
       20s));
@@ -172,6 +185,17 @@ TEST(Taskbar, ParsesTheWindowManagersReport) {
   EXPECT_EQ(entries[0].class_name, L"Program.exe");
   EXPECT_EQ(entries[1].name, L"Only the old name");
   EXPECT_EQ(entries[1].instance, L"");
+}
+
+TEST(WindowManagerIcons, ParsesTheIconProperty) {
+  const auto images = driver::parse_icon_property(
+      "_NET_WM_ICON = 2, 1, 4278190335, 16777215, 1, 2, 0, 4294967295\n");
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(images[0], (driver::IconImage{2, 1, {0xFF0000FF, 0x00FFFFFF}}));
+  EXPECT_EQ(images[1], (driver::IconImage{1, 2, {0, 0xFFFFFFFF}}));
+
+  EXPECT_TRUE(driver::parse_icon_property("_NET_WM_ICON:  not found.\n").empty());
+  EXPECT_THROW(driver::parse_icon_property("_NET_WM_ICON = 2, 2, 1, 2, 3\n"), std::runtime_error);
 }
 
 }  // namespace

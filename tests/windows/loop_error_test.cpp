@@ -14,10 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool IsForm(const driver::WindowInfo& window) {
-  return window.class_name == L"TRaisingForm" && window.visible;
-}
-
 // Posts a message to the form and returns the error box it leads to, closed again.
 struct Report {
   std::wstring caption;
@@ -38,9 +34,8 @@ class LoopErrors : public testing::Test {
  protected:
   void Start(const std::wstring& program) {
     process_.emplace(driver::Process::launch(program));
-    auto form = process_->wait_for_window(IsForm, 20s);
-    ASSERT_TRUE(form) << "no form";
-    form_ = form->handle;
+    form_ = process_->wait_for_shown_window(L"TRaisingForm", 20s);
+    ASSERT_TRUE(form_) << "no form";
   }
 
   void CloseAndExpectExitCodeZero() {

@@ -7,8 +7,12 @@
 
 #include <algorithm>
 
+#include "driver/icon_image.h"
+#include "driver/main_window.h"
 #include "driver/process.h"
 #include "driver/taskbar.h"
+#include "driver/window_manager_icons.h"
+#include "driver/wine.h"
 #include "screen_density.h"
 
 namespace {
@@ -17,10 +21,6 @@ using namespace std::chrono_literals;
 
 constexpr DWORD kSizeableFrame =
     WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-
-bool IsMainWindow(const driver::WindowInfo& window) {
-  return window.class_name == L"TForm6" && window.visible;
-}
 
 // A window the taskbar gives a button of its own: visible, not a tool window, and unowned or
 // marked as an application window.
@@ -35,12 +35,12 @@ class RunningProgram {
  public:
   explicit RunningProgram(std::optional<WORD> show_command = {}, std::optional<POINT> position = {})
       : process_(driver::Process::launch(QUORVANE_EXE_PATH, show_command, {}, position)) {
-    form_ = process_.wait_for_window(IsMainWindow, 20s);
+    form_ = driver::wait_for_main_window(process_, 20s);
     process_.wait_until_idle(20s);
   }
 
   driver::Process& process() { return process_; }
-  HWND form() const { return form_ ? form_->handle : nullptr; }
+  HWND form() const { return form_; }
   driver::WindowInfo describe_form() const { return driver::describe(form()); }
 
   std::optional<DWORD> close() {
@@ -50,7 +50,7 @@ class RunningProgram {
 
  private:
   driver::Process process_;
-  std::optional<driver::WindowInfo> form_;
+  HWND form_ = nullptr;
 };
 
 struct ShowCase {
@@ -111,7 +111,7 @@ TEST(MainWindow, IsPlacedWhereTheSystemPlacesNewWindowsNotAtTheStoredPosition) {
   EXPECT_EQ(program.close(), 0u);
 }
 
-TEST(MainWindow, CarriesTheProgramsOnlyTaskbarButton) {
+TEST(MainWindow, IsTheProgramsOnlyWindowThatQualifiesForATaskbarButton) {
   RunningProgram program;
   ASSERT_TRUE(program.form());
 
@@ -126,20 +126,60 @@ TEST(MainWindow, CarriesTheProgramsOnlyTaskbarButton) {
   EXPECT_EQ(application->text, L"");
   EXPECT_TRUE(application->ex_style & WS_EX_TOOLWINDOW);
   EXPECT_TRUE(application->ex_style & WS_EX_NOACTIVATE);
+  EXPECT_EQ(program.close(), 0u);
+}
 
-  // The window manager's view: one entry of the program's, labelled with the caption.
+// The running program as the X window manager sees it, which only a test under Wine can ask.
+class WindowManagersView : public testing::Test {
+ protected:
+  void SetUp() override {
+    wine_ = driver::Wine::find();
+    if (!wine_) GTEST_SKIP() << "the window manager's view is read from the X server, under Wine";
+    program_.emplace();
+    ASSERT_TRUE(program_->form());
+  }
+
+  std::optional<driver::Wine> wine_;
+  std::optional<RunningProgram> program_;
+};
+
+TEST_F(WindowManagersView, ListsTheProgramsOnlyTaskbarEntry) {
+  // One entry of the program's, labelled with the caption.
   std::vector<driver::TaskbarEntry> entries;
   const bool listed = driver::wait_until(
       [&] {
         entries.clear();
-        for (auto& entry : driver::taskbar_entries()) {
+        for (auto& entry : driver::taskbar_entries(*wine_)) {
           if (entry.instance == L"quorvane.exe") entries.push_back(entry);
         }
         return entries.size() == 1 && entries[0].name == L"Form6";
       },
       10s);
   EXPECT_TRUE(listed) << entries.size() << " taskbar entries for the program";
-  EXPECT_EQ(program.close(), 0u);
+  EXPECT_EQ(program_->close(), 0u);
+}
+
+// The form has no icon of its own, so its window shows the program's: the window manager gets
+// a big and a small image, each the one the resource holds for that size. (Under Wine another
+// process's icon handles cannot be read; Wine hands the window manager the pixels.)
+TEST_F(WindowManagersView, ShowsTheProgramsIconBigAndSmall) {
+  const auto icons = driver::wait_for(
+      [&]() -> std::optional<std::vector<driver::IconImage>> {
+        auto found = driver::window_manager_icons(*wine_, program_->form());
+        if (found.empty()) return std::nullopt;
+        return found;
+      },
+      10s);
+  ASSERT_TRUE(icons) << "the window manager got no icon";
+  std::vector<int> sizes;
+  for (const auto& shown : *icons) {
+    sizes.push_back(shown.width);
+    EXPECT_TRUE(shown == driver::resource_icon_image(QUORVANE_EXE_PATH, L"MAINICON", shown.width))
+        << "the " << shown.width << " x " << shown.height << " image is not MAINICON's";
+  }
+  EXPECT_EQ(sizes,
+            (std::vector<int>{::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CXSMICON)}));
+  EXPECT_EQ(program_->close(), 0u);
 }
 
 TEST(MainWindow, MinimizesMaximizesRestoresAndResizesWithoutLimits) {
@@ -207,6 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 TEST(MainWindow, ScalesItsClientAreaToTheScreenDensity) {
+  // Windows applies a new density only to the next sign-in; Wine, to the next process.
+  if (!driver::Wine::find()) GTEST_SKIP() << "the screen density changes at once only under Wine";
   ScreenDensity density(120);
   RunningProgram program;
   ASSERT_TRUE(program.form());

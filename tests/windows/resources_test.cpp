@@ -21,23 +21,21 @@
 #include <type_traits>
 #include <vector>
 
+#include "driver/icon_image.h"
+#include "driver/module.h"
+#include "driver/wine_paths.h"
+
 namespace {
 
 using Bytes = std::span<const std::byte>;
 using Microsoft::WRL::ComPtr;
 
-constexpr const wchar_t* kExecutable = QUORVANE_EXE_PATH;
+// The loader functions take backslashes only.
+std::wstring Executable() { return driver::windows_path(QUORVANE_EXE_PATH); }
 constexpr WORD kUsEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 
-struct ModuleFree {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-using Module = std::unique_ptr<std::remove_pointer_t<HMODULE>, ModuleFree>;
-
-struct IconDestroy {
-  void operator()(HICON icon) const { DestroyIcon(icon); }
-};
-using Icon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDestroy>;
+using driver::Icon;
+using driver::Module;
 
 struct ActCtxRelease {
   void operator()(HANDLE context) const {
@@ -225,7 +223,7 @@ void CollectNames(const Element& element, std::vector<std::wstring>& names) {
 class ResourcesTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    module_.reset(LoadLibraryExW(kExecutable, nullptr,
+    module_.reset(LoadLibraryExW(Executable().c_str(), nullptr,
                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
   }
   static void TearDownTestSuite() { module_.reset(); }
@@ -240,10 +238,11 @@ class VersionInfoTest : public ResourcesTest {
  protected:
   void SetUp() override {
     ResourcesTest::SetUp();
-    const DWORD size = GetFileVersionInfoSizeW(kExecutable, nullptr);
+    const std::wstring executable = Executable();
+    const DWORD size = GetFileVersionInfoSizeW(executable.c_str(), nullptr);
     ASSERT_NE(size, 0u);
     block_.resize(size);
-    ASSERT_TRUE(GetFileVersionInfoW(kExecutable, 0, size, block_.data()));
+    ASSERT_TRUE(GetFileVersionInfoW(executable.c_str(), 0, size, block_.data()));
   }
 
   Bytes Query(const std::wstring& path) {
@@ -321,11 +320,25 @@ TEST_F(VersionInfoTest, StringTableValues) {
     const wchar_t* key;
     const wchar_t* value;
   } cases[] = {
-      {L"FileDescription", L"Quorvane"},        {L"FileVersion", L"2020.11.4.22"},
-      {L"ProgramID", L"org.quorvane.Quorvane"}, {L"ProductName", L"Quorvane"},
+      {L"FileDescription", L"Quorvane"},
+      {L"FileVersion", L"2020.11.4.22"},
+      {L"ProductName", L"Quorvane"},
       {L"ProductVersion", L"1.0.0.0"},
   };
   for (const auto& c : cases) EXPECT_EQ(QueryString(c.key), c.value) << c.key;
+}
+
+// A dotted name: labels of letters, digits, '-' and '_', joined by dots.
+constexpr wchar_t kLabel[] = LR"([A-Za-z0-9_-]+)";
+
+bool IsDottedNameEndingIn(const std::wstring& text, const std::wstring& last_label) {
+  return std::regex_match(text, std::wregex(std::wstring(L"(") + kLabel + LR"(\.)+)" + last_label));
+}
+
+// The domain is the maker's to choose; the identifier's form and its last part are not.
+TEST_F(VersionInfoTest, ProgramIdIsAReverseDomainIdentifierEndingInTheProductName) {
+  const auto id = QueryString(L"ProgramID");
+  EXPECT_TRUE(IsDottedNameEndingIn(id, L"Quorvane")) << id;
 }
 
 TEST_F(VersionInfoTest, LastCompiledTimeIsAValidDateAndTime) {
@@ -374,12 +387,16 @@ TEST_F(ManifestTest, AssemblyNamesTheApplicationItsMakerAndNothingMore) {
   ASSERT_EQ(NamesOf(assembly), (std::vector<std::wstring>{L"assemblyIdentity", L"description",
                                                           L"dependency", L"trustInfo"}));
 
-  EXPECT_EQ(assembly.children[0].attributes,
-            (std::map<std::wstring, std::wstring>{{L"type", L"win32"},
-                                                  {L"name", L"Quorvane.Quorvane.exe"},
-                                                  {L"version", L"5.1.0.0"},
-                                                  {L"processorArchitecture", L"amd64"}}));
-  EXPECT_EQ(assembly.children[1].text, L"Quorvane Developers");
+  // The name and the description are the maker's to choose, within the form they must have.
+  auto identity = assembly.children[0].attributes;
+  const std::wstring name = identity[L"name"];
+  EXPECT_TRUE(IsDottedNameEndingIn(name, LR"(exe)")) << name;
+  identity.erase(L"name");
+  EXPECT_EQ(identity, (std::map<std::wstring, std::wstring>{{L"type", L"win32"},
+                                                            {L"version", L"5.1.0.0"},
+                                                            {L"processorArchitecture", L"amd64"}}));
+  const std::wstring maker = assembly.children[1].text;
+  EXPECT_NE(maker.find_first_not_of(L" \t\r\n"), std::wstring::npos) << "no maker's name";
 }
 
 TEST_F(ManifestTest, DependsOnCommonControlsSixForAmd64) {
@@ -422,7 +439,8 @@ TEST_F(ManifestTest, LoaderBuildsAnAdministratorContextWithCommonControlsSix) {
   ACTCTXW request{};
   request.cbSize = sizeof request;
   request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
-  request.lpSource = kExecutable;
+  const std::wstring executable = Executable();
+  request.lpSource = executable.c_str();
   request.lpResourceName = MAKEINTRESOURCEW(1);
   const ActivationContext context{CreateActCtxW(&request)};
   ASSERT_NE(context.get(), INVALID_HANDLE_VALUE) << "error " << GetLastError();

@@ -7,12 +7,14 @@
 
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <string>
 
-#include "driver/handle.h"
+#include "driver/main_window.h"
+#include "driver/private_memory.h"
 #include "driver/process.h"
-#include "private_memory.h"
-#include "unix_process.h"
+#include "driver/unix_process.h"
+#include "driver/wine.h"
 
 namespace {
 
@@ -26,12 +28,16 @@ constexpr int kPostedMessages = 100000;
 constexpr int kMessagesPerBatch = 5000;
 
 // The program's own allocations live in the memory it commits on the Windows side; after the
-// warm-up each state has been through every allocation it needs, so that figure stays put. The
-// allowance is one growth step of a heap: a leak of 32 bytes a round, or of one byte a message,
-// exceeds it.
+// warm-up each state has been through every allocation it needs, so that figure stays put.
+// A heap commits memory in steps of 64 KiB, and a block costs its size plus 16 bytes rounded up
+// to 16, at least 48 (measured under Wine 8). Before the soak up to one step may stand committed
+// but unused, and a leak fills that first; so with an allowance of one step a leak is reported
+// for certain once it passes two steps, 128 KiB: 66 bytes of heap a round over 2000 rounds (two
+// leaked blocks a round, or one of 49 bytes or more), or 2 bytes a message over 100,000 messages
+// (a leaked block for every 36 messages). A leak of less than one step is never reported.
 constexpr std::size_t kCommittedGrowthToleranceBytes = 64 * 1024;
 
-// The resident set also counts the Unix side of Wine, where the X11 driver keeps a pixel buffer
+// Under Wine the resident set also counts the Unix side, where the X11 driver keeps a pixel buffer
 // for each size the window takes; a freed buffer may stay resident in the C library's heap. So
 // the figure can step by up to one screen-sized 32-bit buffer without any leak, and only growth
 // beyond that is one.
@@ -41,16 +47,15 @@ double ResidentGrowthToleranceKib() {
 
 // The memory figures the soak compares before and after.
 struct MemoryFigures {
-  double resident_kib = 0;
   std::size_t committed_bytes = 0;
+  std::optional<double> resident_kib;  // under Wine only
 };
 
-MemoryFigures Measure(const UnixProcess& unix_process, HANDLE process) {
-  return {unix_process.ResidentKib(), PrivateCommittedBytes(process)};
-}
-
-bool IsMainWindow(const driver::WindowInfo& window) {
-  return window.class_name == L"TForm6" && window.visible;
+MemoryFigures Measure(const driver::Process& program,
+                      const std::optional<driver::UnixProcess>& unix_process) {
+  MemoryFigures figures{driver::private_committed_bytes(program.handle()), {}};
+  if (unix_process) figures.resident_kib = unix_process->resident_kib();
+  return figures;
 }
 
 // Answers a message sent to it within the time, as a window that is not hung does.
@@ -99,16 +104,16 @@ bool WaitUntilQueueHandled(HWND window) {
 TEST(Soak, WindowSurvivesStateChangesAndMessageFloodWithFlatMemoryAndExitsWithZero) {
   const std::wstring marker = L"soak-" + std::to_wstring(GetCurrentProcessId());
   auto program = driver::Process::launch(QUORVANE_EXE_PATH, std::nullopt, marker);
-  const auto form = program.wait_for_window(IsMainWindow, 20s);
-  ASSERT_TRUE(form) << "no visible TForm6 window";
-  const HWND window = form->handle;
-  const UnixProcess unix_process = UnixProcess::FindByArgument(marker);
-  const driver::Handle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, program.id()));
-  ASSERT_TRUE(process);
+  const HWND window = driver::wait_for_main_window(program, 20s);
+  ASSERT_TRUE(window) << "no visible TForm6 window";
+  std::optional<driver::UnixProcess> unix_process;
+  if (const auto wine = driver::Wine::find()) {
+    unix_process = driver::UnixProcess::find_by_argument(*wine, marker);
+  }
 
   RunRounds(window, kWarmUpRounds);
   ASSERT_TRUE(Answers(window));
-  const MemoryFigures before = Measure(unix_process, process.get());
+  const MemoryFigures before = Measure(program, unix_process);
 
   RunRounds(window, kRounds);
   EXPECT_TRUE(Answers(window)) << "no answer after " << kRounds << " rounds of state changes";
@@ -121,12 +126,15 @@ TEST(Soak, WindowSurvivesStateChangesAndMessageFloodWithFlatMemoryAndExitsWithZe
   }
   EXPECT_TRUE(Answers(window)) << "no answer after " << kPostedMessages << " posted messages";
 
-  const MemoryFigures after = Measure(unix_process, process.get());
+  const MemoryFigures after = Measure(program, unix_process);
   EXPECT_LE(after.committed_bytes, before.committed_bytes + kCommittedGrowthToleranceBytes)
       << "committed private memory grew from " << before.committed_bytes << " to "
       << after.committed_bytes << " bytes";
-  EXPECT_LE(after.resident_kib, before.resident_kib + ResidentGrowthToleranceKib())
-      << "resident set grew from " << before.resident_kib << " to " << after.resident_kib << " KiB";
+  if (unix_process) {
+    EXPECT_LE(*after.resident_kib, *before.resident_kib + ResidentGrowthToleranceKib())
+        << "resident set grew from " << *before.resident_kib << " to " << *after.resident_kib
+        << " KiB";
+  }
 
   driver::request_close(window);
   EXPECT_EQ(program.wait_for_exit(20s), 0u);

@@ -18,6 +18,16 @@ std::wstring command_line(const std::wstring& program, const std::wstring& argum
 
 }  // namespace
 
+std::string launch_failure_text(const std::wstring& program, DWORD error) {
+  std::string text = "cannot start " + to_utf8(program);
+  // The program's manifest requires administrator rights. Windows will not start it from a
+  // process without them, and would drop the messages such a process sends to its windows.
+  if (error == error_elevation_required) {
+    text += ": it requires administrator rights; run the tests from an elevated prompt";
+  }
+  return text;
+}
+
 Process Process::launch(const std::wstring& program, std::optional<WORD> show_command,
                         const std::wstring& arguments, std::optional<POINT> position) {
   const std::wstring path = windows_path(program);
@@ -36,8 +46,9 @@ Process Process::launch(const std::wstring& program, std::optional<WORD> show_co
   PROCESS_INFORMATION started{};
   if (!::CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &started)) {
-    throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
-                            "cannot start " + to_utf8(path));
+    const DWORD error = ::GetLastError();
+    throw std::system_error(static_cast<int>(error), std::system_category(),
+                            launch_failure_text(path, error));
   }
   ::CloseHandle(started.hThread);
   return Process(Handle(started.hProcess), started.dwProcessId);
@@ -63,11 +74,31 @@ std::optional<WindowInfo> Process::wait_for_window(
       timeout);
 }
 
+HWND Process::shown_window(const wchar_t* class_name) const {
+  HWND window = nullptr;
+  while ((window = ::FindWindowExW(nullptr, window, class_name, nullptr)) != nullptr) {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner == id_ && ::IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
+
+HWND Process::wait_for_shown_window(const wchar_t* class_name, milliseconds timeout) const {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (HWND window = shown_window(class_name)) return window;
+    // Waiting on the process rather than sleeping ends the wait as soon as the process ends.
+    if (::WaitForSingleObject(process_.get(), 1) == WAIT_OBJECT_0) return nullptr;
+    if (std::chrono::steady_clock::now() >= deadline) return nullptr;
+  }
+}
+
 bool Process::wait_until_idle(milliseconds timeout) const {
   return ::WaitForInputIdle(process_.get(), static_cast<DWORD>(timeout.count())) == 0;
 }
 
-std::optional<DWORD> Process::wait_for_exit(milliseconds timeout) {
+std::optional<DWORD> Process::wait_for_exit(milliseconds timeout) const {
   const auto wait = static_cast<DWORD>(timeout.count());
   if (::WaitForSingleObject(process_.get(), wait) != WAIT_OBJECT_0) return std::nullopt;
   DWORD code = 0;

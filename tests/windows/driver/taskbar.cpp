@@ -85,8 +85,8 @@ std::vector<TaskbarEntry> parse_taskbar_report(const std::string& report) {
   return entries;
 }
 
-std::vector<TaskbarEntry> taskbar_entries() {
-  const std::string report = run_unix_shell(report_script, std::chrono::seconds(10));
+std::vector<TaskbarEntry> taskbar_entries(const Wine& wine) {
+  const std::string report = run_unix_shell(wine, report_script, std::chrono::seconds(10));
   if (!report.ends_with(report_end)) throw std::runtime_error("xprop failed: " + report);
   return parse_taskbar_report(report);
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "wine.h"
+
 namespace driver {
 
 // A window the window manager lists in its taskbar, as the X server describes it.
@@ -13,9 +15,9 @@ struct TaskbarEntry {
 };
 
 // The taskbar entries of the display the test runs on: the window manager's _NET_CLIENT_LIST
-// without the windows marked _NET_WM_STATE_SKIP_TASKBAR, in the order it lists them. Works under
-// Wine only (it asks the X server through xprop). Throws std::runtime_error if xprop fails.
-std::vector<TaskbarEntry> taskbar_entries();
+// without the windows marked _NET_WM_STATE_SKIP_TASKBAR, in the order it lists them, as xprop
+// reads them from the X server. Throws std::runtime_error if xprop fails.
+std::vector<TaskbarEntry> taskbar_entries(const Wine& wine);
 
 // Parses the report of the xprop script that taskbar_entries runs; exposed for its tests.
 std::vector<TaskbarEntry> parse_taskbar_report(const std::string& report);

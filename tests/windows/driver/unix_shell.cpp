@@ -2,13 +2,11 @@
 
 #include <windows.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "file_contents.h"
 #include "text_encoding.h"
-#include "wine_paths.h"
+#include "wine.h"
 
 namespace driver {
 
@@ -42,13 +40,6 @@ std::wstring quoted(const std::wstring& argument) {
   return result + L"\"";
 }
 
-std::string contents_of(const std::wstring& path) {
-  std::ifstream file(std::filesystem::path(path), std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 void start(const std::string& wrapped_script, const std::string& output_base) {
   std::wstring line =
       L"/bin/sh -c " + quoted(from_utf8(wrapped_script)) + L" sh " + quoted(from_utf8(output_base));
@@ -65,18 +56,18 @@ void start(const std::string& wrapped_script, const std::string& output_base) {
 
 }  // namespace
 
-std::string run_unix_shell(const std::string& script, milliseconds timeout) {
+std::string run_unix_shell(const Wine& wine, const std::string& script, milliseconds timeout) {
   const std::wstring base = fresh_temporary_file();
-  const std::string unix_base = unix_path(base);
+  const std::string unix_base = wine.unix_path(base);
   if (unix_base.empty()) {
     ::DeleteFileW(base.c_str());
-    throw std::runtime_error("Unix commands need Wine");
+    throw std::runtime_error("the temporary folder has no Unix path");
   }
   start("{\n" + script + "\n} >\"$1.part\" 2>&1; mv \"$1.part\" \"$1.done\"", unix_base);
   const std::wstring done = base + L".done";
   const bool finished = wait_until(
       [&] { return ::GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, timeout);
-  std::string output = finished ? contents_of(done) : std::string();
+  std::string output = finished ? file_contents(done) : std::string();
   ::DeleteFileW(done.c_str());
   ::DeleteFileW(base.c_str());
   if (!finished) throw std::runtime_error("Unix command did not finish: " + script);

@@ -4,14 +4,9 @@
 
 namespace driver {
 
-// Paths between the two file systems a test under Wine sees. The build hands tests Unix paths
-// (the build runs on Linux); Windows functions need Windows paths.
-
-// A Unix path (one that starts with '/') as a Windows path; any other path unchanged. Outside
-// Wine a path is returned unchanged.
+// A path as the build hands it to a test, as Windows functions take it: a Unix path (one that
+// starts with '/', from a build on Linux) is mapped under Wine, and forward slashes become
+// backslashes, which some functions (LoadLibraryEx among them) require.
 std::wstring windows_path(const std::wstring& path);
-
-// The Unix path of a Windows path; empty outside Wine.
-std::string unix_path(const std::wstring& path);
 
 }  // namespace driver
