@@ -44,15 +44,21 @@ one_line() { [ -n "$1" ] && [ "$(wc -l <<<"$1")" -eq 1 ]; }
 windows_path() { echo "Z:${1//\//\\}"; }
 msiexec() { timeout 120 wine msiexec "$@" >>"$work/msiexec.log" 2>&1; }
 
+# Windows Installer's own folder and registry keys are part of Windows (Wine makes them when it is
+# first used): they stay after an uninstall, and only what is inside them counts.
+installer_folder=./windows/Installer
+installer_keys='^\[HKEY_LOCAL_MACHINE\\Software\\(Classes\\Installer(\\(Features|Products|UpgradeCodes))?|Microsoft\\Windows\\CurrentVersion\\Installer\\(UpgradeCodes|UserData(\\S-1-5-18(\\Components|\\Products)?)?))\]$'
+
 # snapshot NAME: the prefix's files and folders, and the registry keys and values of the machine
 # and the user (the hardware keys change with every new display, and are left out).
 snapshot() {
   (cd "$prefix/drive_c" && find . -path ./windows/temp -prune -o -path './users/*/Temp' -prune \
-    -o -printf '%y %p\n' | LC_ALL=C sort) >"$work/$1.files"
+    -o ! -path "$installer_folder" -printf '%y %p\n' | LC_ALL=C sort) >"$work/$1.files"
   local hive
   for hive in HKEY_LOCAL_MACHINE\\Software HKEY_CURRENT_USER; do
     timeout 60 wine regedit /E "$(windows_path "$work/$1.reg")" "$hive"
-    iconv -f UTF-16LE -t UTF-8 "$work/$1.reg" >>"$work/$1.registry"
+    iconv -f UTF-16LE -t UTF-8 "$work/$1.reg" | tr -d '\r' | grep -v -E -e '^$' -e "$installer_keys" \
+      >>"$work/$1.registry"
   done
 }
 
@@ -107,13 +113,13 @@ check_installed() {
 # the window is closed as a user closes it (Alt+F4, which the window manager turns into a close).
 check_runs() {
   wine "$installed_windows" >>"$work/program.log" 2>&1 &
-  local program=$!
+  local program=$! started
+  started=$(start_time_of "$program")
   local window
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Form6$' | head -n1) ||
     fail "the installed program showed no window"
-  xdotool windowactivate --sync "$window" key alt+F4
-  local started
-  started=$(start_time_of "$program")
+  # xdotool complains when no window was active before; it activates this one all the same.
+  xdotool windowactivate --sync "$window" key alt+F4 2>>"$work/program.log"
   wait_until 30 not_running "$program" "$started" || fail "the program did not end after Alt+F4"
   local status=0
   wait "$program" || status=$?
