@@ -7,7 +7,8 @@
 #    code-signing certificate, and the signed executable from the zip; ca.pem is that authority.
 # It checks that two unsigned builds with one SOURCE_DATE_EPOCH are the same byte for byte, that
 # the zip carries the program unchanged, that the signatures verify against the authority and
-# fail once a byte of the program is changed, and that the password is nowhere in what it made.
+# fail once a byte of the program is changed, that signing adds nothing but the signature, and
+# that the password is nowhere in what it made.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 dist=$here/../../packaging/dist.sh
@@ -69,7 +70,7 @@ EOF
   openssl req -newkey rsa:2048 -nodes -subj "/CN=Quorvane Developers" \
     -keyout "$secrets/signer.key" -out "$secrets/signer.csr"
   openssl x509 -req -days 2 -in "$secrets/signer.csr" -CA "$packages/ca.pem" \
-    -CAkey "$secrets/ca.key" -CAcreateserial -extfile "$secrets/extensions" \
+    -CAkey "$secrets/ca.key" -CAcreateserial -CAserial "$secrets/ca.srl" -extfile "$secrets/extensions" \
     -out "$secrets/signer.pem"
   openssl pkcs12 -export -inkey "$secrets/signer.key" -in "$secrets/signer.pem" \
     -passout "file:$secrets/password" -out "$secrets/signer.p12"
@@ -89,6 +90,10 @@ verify() {
 verify "$packages/signed/Quorvane.exe" || fail "the signed program does not verify"
 verify "$packages/signed/Quorvane-$upgrade_version-x64.msi" || fail "the signed MSI does not verify"
 verify "$packages/unsigned/Quorvane.exe" && fail "the unsigned program verifies"
+# Signing adds the signature and nothing else: without it, the program is the unsigned one.
+osslsigncode remove-signature -in "$packages/signed/Quorvane.exe" -out "$packages/unsigned-again.exe" \
+  >/dev/null
+cmp "$packages/unsigned-again.exe" "$executable" || fail "signing changed more than the signature"
 
 # One byte of the program's code, inverted.
 tampered=$packages/tampered.exe
