@@ -62,10 +62,13 @@ snapshot() {
   done
 }
 
-# same_as BEFORE AFTER WHAT: the two snapshots are equal; the difference is shown if not.
+# same_as BEFORE AFTER WHAT: the two snapshots are equal; every difference is shown if not.
 same_as() {
-  diff -u "$work/$1.files" "$work/$2.files" >&2 || fail "$3: the files differ"
-  diff -u "$work/$1.registry" "$work/$2.registry" >&2 || fail "$3: the registry differs"
+  local same=true part
+  for part in files registry; do
+    diff -u "$work/$1.$part" "$work/$2.$part" >&2 || same=false
+  done
+  $same || fail "$3: files or registry differ"
 }
 
 # The Apps & Features entries, exported as text: [key] lines, then "name"="data" lines.
