@@ -53,6 +53,12 @@ for file in "Quorvane-$version-x64.msi" "Quorvane-$version-x64.zip" SHA256SUMS; 
     fail "$file differs between two builds with one SOURCE_DATE_EPOCH"
 done
 (cd "$packages/unsigned" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match"
+# An advertised shortcut (its target a feature, not the file) shows a generic icon on Windows
+# unless the package carries an icon of its own; Wine makes the same link for both kinds, so
+# the package's table is what tells them apart.
+msiinfo export "$packages/unsigned/Quorvane-$version-x64.msi" Shortcut |
+  awk -F'\t' '$1 == "StartMenuShortcut" && $5 == "[#QuorvaneExe]" { found = 1 } END { exit !found }' ||
+  fail "the Start-menu shortcut is not a plain link to the installed program"
 unpack_program "$packages/unsigned/Quorvane-$version-x64.zip" "$packages/unsigned"
 cmp "$executable" "$packages/unsigned/Quorvane.exe" || fail "the zip changed the program"
 
