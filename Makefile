@@ -44,3 +44,11 @@ fuzz:
 .PHONY: bench
 bench: build
 	@bench/run.sh build/windows
+
+# The release packages in dist/: the MSI, the portable zip and SHA256SUMS (README, "Release").
+# They are signed when SIGN_PKCS12 and SIGN_PASSWORD_FILE name a certificate and its password
+# file (make passes them on, from its command line or the environment).
+.PHONY: dist
+dist: host
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows --target dist -j2

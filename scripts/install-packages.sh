@@ -11,6 +11,9 @@ packages=(cmake make g++ googletest libgtest-dev
 # dialogs, and the X extensions its display driver loads.
 packages+=(fonts-wine libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2
   libxrender1 libxxf86vm1)
+# The release packages: the MSI builder and its tools, the clock the MSI's times are pinned with,
+# the zip archiver and the code-signing tools (also used by the tests).
+packages+=(wixl msitools faketime zip unzip osslsigncode openssl)
 packages+=("$@") # those that only the calling target needs
 
 # dpkg-query fails for packages it has never seen; those are simply missing.
