@@ -37,6 +37,8 @@ static HWND CreateMainWindow(HINSTANCE instance) {
                          NULL);
 }
 
+// The entry point's signature is the one the Windows headers declare:
+// NOLINTNEXTLINE(readability-non-const-parameter)
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR command_line, int show) {
   MSG message;
   HWND window;

@@ -89,7 +89,7 @@ void MeasureRun(const std::wstring& path, RunSamples& samples) {
   const UnixProcess unix_process = UnixProcess::FindByArgument(argument);
   samples.peak_resident_kib.push_back(unix_process.PeakResidentKib());
   samples.resident_kib.push_back(unix_process.ResidentKib());
-  samples.private_kib.push_back(process.PrivateCommittedBytes() / 1024.0);
+  samples.private_kib.push_back(static_cast<double>(process.PrivateCommittedBytes()) / 1024.0);
 
   const Clock::time_point close_requested = Clock::now();
   CloseExpectingSuccess(process, window);
@@ -123,7 +123,9 @@ void Interleave(int pairs, MeasuredProgram& baseline, MeasuredProgram& program, 
   }
 }
 
-double FileKib(const std::wstring& path) { return std::filesystem::file_size(path) / 1024.0; }
+double FileKib(const std::wstring& path) {
+  return static_cast<double>(std::filesystem::file_size(path)) / 1024.0;
+}
 
 void AddRatioRow(ReportTable& table, const char* measure, const std::vector<double>& baseline,
                  const std::vector<double>& program, int decimals, double target) {

@@ -17,8 +17,11 @@ set(CMAKE_SYSROOT ${_sysroot})
 execute_process(COMMAND ${_triplet}-g++-posix -print-libgcc-file-name
                 OUTPUT_VARIABLE _libgcc OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 cmake_path(GET _libgcc PARENT_PATH _gcc_dir)
+# That GCC built its C++ library with emulated thread-local storage (std::call_once's state is
+# reached through it), so code that shares the library must use the same scheme.
+set(CMAKE_C_FLAGS_INIT "-femulated-tls")
 set(CMAKE_CXX_FLAGS_INIT
-    "-isystem ${_gcc_dir}/include/c++ -isystem ${_gcc_dir}/include/c++/${_triplet}")
+    "-femulated-tls -isystem ${_gcc_dir}/include/c++ -isystem ${_gcc_dir}/include/c++/${_triplet}")
 # The posix thread model's exception support calls into winpthread; it is linked statically so
 # that executables still import only system DLLs.
 set(_linker_flags_init "-fuse-ld=lld -L${_gcc_dir} -l:libwinpthread.a")

@@ -25,7 +25,7 @@ function(quorvane_windows_executable target)
     target_link_options(${target} PRIVATE /DYNAMICBASE /HIGHENTROPYVA /NXCOMPAT /MANIFEST:NO)
   else()
     target_link_options(${target} PRIVATE
-      -municode -static -static-libgcc -static-libstdc++
+      -municode -static -static-libgcc $<$<LINK_LANGUAGE:CXX>:-static-libstdc++>
       -Wl,--gc-sections -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat
       $<$<CONFIG:Release,MinSizeRel>:-s>)
   endif()

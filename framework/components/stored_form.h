@@ -87,6 +87,8 @@ constexpr bool IsValidName(std::string_view name) {
 }
 
 // Well-formed UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
+// One branch per row of the table of well-formed byte sequences, which reads best as that table:
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 constexpr bool IsValidUtf8(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
