@@ -38,7 +38,7 @@ static HWND CreateMainWindow(HINSTANCE instance) {
 }
 
 // The entry point's signature is the one the Windows headers declare:
-// NOLINTNEXTLINE(readability-non-const-parameter,bugprone-easily-swappable-parameters)
+// NOLINTNEXTLINE(readability-non-const-parameter)
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR command_line, int show) {
   MSG message;
   HWND window;
