@@ -29,7 +29,7 @@ constexpr int kMessagesPerBatch = 5000;
 // warm-up each state has been through every allocation it needs, so that figure stays put. The
 // allowance is one growth step of a heap: a leak of 32 bytes a round, or of one byte a message,
 // exceeds it.
-constexpr std::size_t kCommittedGrowthToleranceBytes = 64 * 1024;
+constexpr std::size_t kCommittedGrowthToleranceBytes = std::size_t{64} * 1024;
 
 // The resident set also counts the Unix side of Wine, where the X11 driver keeps a pixel buffer
 // for each size the window takes; a freed buffer may stay resident in the C library's heap. So
