@@ -23,8 +23,9 @@ set(CMAKE_C_FLAGS_INIT "-femulated-tls")
 set(CMAKE_CXX_FLAGS_INIT
     "-femulated-tls -isystem ${_gcc_dir}/include/c++ -isystem ${_gcc_dir}/include/c++/${_triplet}")
 # The posix thread model's exception support calls into winpthread; it is linked statically so
-# that executables still import only system DLLs.
-set(_linker_flags_init "-fuse-ld=lld -L${_gcc_dir} -l:libwinpthread.a")
+# that executables still import only system DLLs. lld, unlike GNU ld here, stamps the link time
+# into the header unless told not to, and two builds of the same sources must be the same bytes.
+set(_linker_flags_init "-fuse-ld=lld -L${_gcc_dir} -l:libwinpthread.a -Wl,--no-insert-timestamp")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${_linker_flags_init}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${_linker_flags_init}")
 
