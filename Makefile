@@ -1,5 +1,5 @@
 # The two commands a developer needs: `make run` and `make test`. Both install what is missing.
-.PHONY: all packages build host windows run test screenshot
+.PHONY: all packages build host windows windows-clang run test screenshot lint
 
 all: build
 
@@ -14,19 +14,37 @@ windows: host
 	@cmake --preset windows >/dev/null
 	@cmake --build --preset windows -j2
 
-build: windows
+windows-clang: host
+	@cmake --preset windows-clang >/dev/null
+	@cmake --build --preset windows-clang -j2
 
-run: build
+build: windows windows-clang
+
+# Only what the run needs: the form compiler on this machine and the program it compiles the form for.
+run: packages
+	@cmake --preset host >/dev/null
+	@cmake --build --preset host -j2 --target form_compiler
+	@cmake --preset windows >/dev/null
+	@cmake --build --preset windows -j2 --target Quorvane
 	@scripts/run.sh
 
-# Every test set runs even if an earlier one fails, so that one run reports every failure.
+# Every test set runs even if an earlier one fails, so that one run reports every failure. The
+# Windows tests run against both compilers' builds.
 test: build
 	@status=0; \
 	ctest --preset host -j2 || status=1; \
 	ctest --preset windows || status=1; \
+	ctest --preset windows-clang || status=1; \
 	{ cmake --preset sanitize >/dev/null && cmake --build --preset sanitize -j2 && \
 	  ctest --preset sanitize -j2; } || status=1; \
 	exit $$status
+
+# Format, static analysis and shell scripts; analysis reads the host and the clang build's
+# compile databases, which configuring alone writes.
+lint: packages
+	@cmake --preset host >/dev/null
+	@cmake --preset windows-clang >/dev/null
+	@scripts/lint.sh build/host build/windows-clang
 
 # Regenerates the README's picture of the program under the window manager.
 screenshot: build

@@ -19,11 +19,11 @@ std::vector<double> Paired(const std::vector<double>& program, const std::vector
 
 double Median(std::vector<double> values) {
   if (values.empty()) throw std::logic_error("median of no samples");
-  const std::size_t middle = values.size() / 2;
-  std::nth_element(values.begin(), values.begin() + middle, values.end());
-  const double upper = values[middle];
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  const double upper = *middle;
   if (values.size() % 2 != 0) return upper;
-  const double lower = *std::max_element(values.begin(), values.begin() + middle);
+  const double lower = *std::max_element(values.begin(), middle);
   return (lower + upper) / 2;
 }
 

@@ -7,6 +7,12 @@ else()
   add_compile_options(-Wall -Wextra -Wpedantic)
 endif()
 
+# The continuous integration run holds both compilers to zero warnings; a local build only
+# reports them.
+if("$ENV{CI}")
+  set(CMAKE_COMPILE_WARNING_AS_ERROR ON)
+endif()
+
 if(WIN32 AND NOT MSVC)
   add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
   add_compile_options(-ffunction-sections -fdata-sections)
@@ -17,10 +23,9 @@ endif()
 function(quorvane_windows_executable target)
   if(MSVC)
     target_link_options(${target} PRIVATE /DYNAMICBASE /HIGHENTROPYVA /NXCOMPAT /MANIFEST:NO)
-    set_property(TARGET ${target} PROPERTY MSVC_RUNTIME_LIBRARY "MultiThreaded")
   else()
     target_link_options(${target} PRIVATE
-      -municode -static -static-libgcc -static-libstdc++
+      -municode -static -static-libgcc $<$<LINK_LANGUAGE:CXX>:-static-libstdc++>
       -Wl,--gc-sections -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat
       $<$<CONFIG:Release,MinSizeRel>:-s>)
   endif()

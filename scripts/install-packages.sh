@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(cmake make g++ googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb icewm xdotool x11-utils imagemagick)
+# The second compiler, which builds the program and its Windows tests too, and the lint tools.
+packages+=(clang lld clang-tidy clang-format shellcheck)
 # Wine is installed without its recommendations (sound, video, OpenGL, printing: several hundred
 # megabytes the program never uses), so the few it needs here are named: its fonts, for text in
 # dialogs, and the X extensions its display driver loads.

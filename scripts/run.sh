@@ -7,6 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 environment=$root/tests/environment
+# shellcheck source=tests/environment/lib.sh
 source "$environment/lib.sh"
 
 program=$(realpath "${1:-$root/build/windows/Quorvane.exe}")
@@ -25,6 +26,7 @@ fi
 
 "$environment/start.sh" "$run_dir/state" "$prefix" >/dev/null
 trap '"$environment/stop.sh" "$run_dir/state"' EXIT
+# shellcheck source=/dev/null # written by start.sh as the environment starts
 source "$run_dir/state/environment"
 export DISPLAY WINEPREFIX
 
@@ -34,6 +36,7 @@ program_start=$(start_time_of "$program_pid")
 
 window=
 # The main window counts as shown once the window manager has framed it and lists it.
+# shellcheck disable=SC2317 # called through wait_until
 main_window_managed() {
   window=$(xdotool search --onlyvisible --name '^Form6$' 2>/dev/null | head -n1)
   [ -n "$window" ] && xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -qi "$(printf '0x%x' "$window")"
@@ -48,6 +51,7 @@ timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
 # The screen is taken once two shots in a row agree, so that the window has finished painting.
 shot() { import -window root -strip -define png:exclude-chunks=date,time "png:$1"; }
 shot "$screenshot"
+# shellcheck disable=SC2317 # called through wait_until
 screen_settled() {
   shot "$screenshot.next"
   cmp -s "$screenshot" "$screenshot.next" && rm "$screenshot.next" && return 0

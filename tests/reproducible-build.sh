@@ -4,16 +4,17 @@
 # their LastCompiledTime. Then rebuilds one of them with a later epoch, without configuring again,
 # to prove the time is stamped at build time and not at configure time.
 #
-# usage: reproducible-build.sh SOURCE_DIR HOST_TOOLS_FILE
+# usage: reproducible-build.sh SOURCE_DIR HOST_TOOLS_FILE CONFIGURE_PRESET
 set -euo pipefail
 
 source_dir="$1"
 host_tools="$2"
+preset="$3"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 build() {  # build folder
-  cmake -S "$source_dir" --preset windows -B "$1" -DQUORVANE_HOST_TOOLS="$host_tools" >/dev/null
+  cmake -S "$source_dir" --preset "$preset" -B "$1" -DQUORVANE_HOST_TOOLS="$host_tools" >/dev/null
   cmake --build "$1" --target Quorvane -j2 >/dev/null
 }
 

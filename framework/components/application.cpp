@@ -97,7 +97,7 @@ void TApplication::Terminate() { PostQuitMessage(0); }
 
 void TApplication::HandleException(std::exception_ptr error) noexcept {
   try {
-    ExceptionReport report = DescribeException(error);
+    ExceptionReport report = DescribeException(std::move(error));
     if (report.is_abort) return;
     HWND owner = main_form_ ? main_form_->Handle() : nullptr;
     MessageBoxW(owner, LoopErrorText(report).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 #include <typeinfo>
+#include <utility>
 
 #include "runtime/exception.h"
 #include "runtime/text_encoding.h"
@@ -30,7 +31,7 @@ bool EndsWith(const std::wstring& text, wchar_t c) { return !text.empty() && tex
 
 ExceptionReport DescribeException(std::exception_ptr error) {
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(std::move(error));
   } catch (const Exception& e) {
     return Describe(e);
   } catch (const std::exception& e) {

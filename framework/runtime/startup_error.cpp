@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "runtime/exception_report.h"
 #include "runtime/file_name.h"
@@ -33,7 +34,7 @@ CodeLocation Locate(const void* address) {
 
 void ReportStartupError(std::exception_ptr error) noexcept {
   try {
-    ExceptionReport report = DescribeException(error);
+    ExceptionReport report = DescribeException(std::move(error));
     CodeLocation where = Locate(report.raise_address);
     std::wstring text =
         StartupErrorText(report, FileNameOf(ModulePath(where.module)), where.offset);

@@ -8,6 +8,7 @@ if [ ! -e "$state" ]; then
   echo "no test environment in ${state%/*}; start it with start.sh (ctest does it)" >&2
   exit 1
 fi
+# shellcheck source=/dev/null # written by start.sh as the environment starts
 source "$state"
 export DISPLAY WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 exec wine "$@"

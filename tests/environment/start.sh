@@ -4,6 +4,7 @@
 # STATE_DIR/environment, for run-windows.sh to use and for stop.sh to end.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/environment/lib.sh
 source "$here/lib.sh"
 
 state_dir=$1

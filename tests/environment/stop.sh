@@ -3,10 +3,12 @@
 # prefix, then its wineserver, window manager and X server, by process id.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/environment/lib.sh
 source "$here/lib.sh"
 
 state=$1/environment
 [ -e "$state" ] || exit 0
+# shellcheck source=/dev/null # written by start.sh as the environment starts
 source "$state"
 
 status=0

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -40,6 +41,8 @@ TEST(StoredForm, WritesTheDocumentedLayout) {
                              {"E", Set{{"a", "b"}}}}};
   const Bytes expected =
       Concat({"TPF0", "\x02TF",
+              // Split on purpose, to end the hex escape before the letter:
+              // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
               "\x01"
               "F",
               std::string_view("\x01I\x01\xFE", 4), std::string_view("\x01J\x02\x2C\x01", 5),
@@ -157,7 +160,8 @@ TEST(StoredFormReadError, TruncationAtEveryByteIsAnError) {
   const Bytes unit6 = Unit6Binary();
   ASSERT_GT(unit6.size(), kSignature.size());
   for (std::size_t length = 0; length < unit6.size(); ++length) {
-    const std::wstring message = ReadError(Bytes(unit6.begin(), unit6.begin() + length));
+    const std::wstring message =
+        ReadError(Bytes(unit6.begin(), unit6.begin() + static_cast<std::ptrdiff_t>(length)));
     if (length < kSignature.size()) {
       EXPECT_EQ(message, L"Invalid stream format") << "length " << length;
     } else {

@@ -418,7 +418,7 @@ TEST_F(ManifestTest, RequiresAdministratorWithoutUiAccess) {
   EXPECT_EQ(element->ns, kAsmV3);
   for (const auto* name : {L"security", L"requestedPrivileges", L"requestedExecutionLevel"}) {
     ASSERT_EQ(NamesOf(*element), std::vector<std::wstring>{name});
-    element = &element->children[0];
+    element = &element->children.front();
     EXPECT_EQ(element->ns, kAsmV3) << name;
   }
   EXPECT_EQ(element->attributes,
@@ -551,7 +551,7 @@ TEST_F(IconTest, LargestImageIsPngAndTheOthersAre32BitBitmapsWithAlpha) {
     EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_RGB));
 
     const size_t pixels = static_cast<size_t>(image.size) * image.size;
-    const size_t maskRow = (image.size + 31) / 32 * 4;
+    const size_t maskRow = static_cast<size_t>(image.size + 31) / 32 * 4;
     ASSERT_EQ(image.bytes.size(), sizeof header + pixels * 4 + maskRow * image.size);
     std::vector<int> alphas;
     for (size_t i = 0; i < pixels; ++i) {

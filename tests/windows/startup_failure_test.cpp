@@ -76,7 +76,7 @@ std::wstring StartupErrorText(const std::wstring& program, const std::wstring& a
     }
     ADD_FAILURE() << "a window of class " << driver::to_utf8(window.class_name) << " is shown";
   }
-  const std::wstring text = box->text();
+  std::wstring text = box->text();
   box->press(IDOK);
   EXPECT_EQ(process.wait_for_exit(20s), 1u);
   return text;

@@ -59,7 +59,7 @@ struct Window {
 
   TaskbarEntry entry() const {
     return {from_utf8(net_name.empty() ? name : net_name),
-            from_utf8(wm_class.size() > 0 ? wm_class[0] : ""),
+            from_utf8(!wm_class.empty() ? wm_class[0] : ""),
             from_utf8(wm_class.size() > 1 ? wm_class[1] : "")};
   }
 };

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# lint.sh BUILD_DIR...: checks the repository's tracked sources. Every C and C++ file against the
+# format in .clang-format; the C and C++ sources each build compiles, read from its
+# compile_commands.json, against the checks in .clang-tidy; every shell script with shellcheck.
+# Runs every check, prints what each finds, and fails if any finds something.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=2
+status=0
+
+mapfile -t c_sources < <(git ls-files -- '*.c' '*.cpp' '*.h')
+echo "clang-format: ${#c_sources[@]} files"
+clang-format --dry-run -Werror "${c_sources[@]}" || status=1
+
+# A source compiled by several builds is analysed once per build: each one sees other headers
+# and macros. Sources outside the repository (GoogleTest's) are left to their authors.
+for build in "$@"; do
+  database=$build/compile_commands.json
+  if [ ! -e "$database" ]; then
+    echo "no $database: configure that build first" >&2
+    exit 1
+  fi
+  mapfile -t analysed < <(sed -n 's/^  "file": "\(.*\)",\?$/\1/p' "$database" | sort -u |
+    grep -E "^$root/.*\.(c|cpp)\$" | grep -v "^$root/build/")
+  echo "clang-tidy: ${#analysed[@]} files of $build"
+  # shellcheck disable=SC2016 # the inner shell expands them, once per file
+  printf '%s\0' "${analysed[@]}" |
+    xargs -0 -n 1 -P "$jobs" bash -c 'clang-tidy --quiet -p "$0" "$1" 2>&1 |
+      grep -v "^[0-9]* warnings\? generated\.$"; exit "${PIPESTATUS[0]}"' "$build" || status=1
+done
+
+# Shell scripts are found by their first line as well as by their name: .ci/run has no suffix.
+mapfile -t scripts < <(git ls-files | while read -r file; do
+  case $file in
+    *.sh) echo "$file" ;;
+    *.*) ;;
+    *) head -n1 "$file" 2>/dev/null | grep -Eq '^#!.*\b(ba)?sh\b' && echo "$file" ;;
+  esac
+done)
+echo "shellcheck: ${#scripts[@]} files"
+shellcheck -x "${scripts[@]}" || status=1
+
+[ $status -eq 0 ] && echo "lint: clean"
+exit $status
