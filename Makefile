@@ -39,12 +39,12 @@ test: build
 	  ctest --preset sanitize -j2; } || status=1; \
 	exit $$status
 
-# Format, static analysis and shell scripts; analysis reads the host and the clang build's
-# compile databases, which configuring alone writes.
+# Format, static analysis and shell scripts; analysis reads the clang build's and the host
+# build's compile databases, which configuring alone writes.
 lint: packages
 	@cmake --preset host >/dev/null
 	@cmake --preset windows-clang >/dev/null
-	@scripts/lint.sh build/host build/windows-clang
+	@scripts/lint.sh build/windows-clang build/host
 
 # Regenerates the README's picture of the program under the window manager.
 screenshot: build

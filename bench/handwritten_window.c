@@ -113,6 +113,8 @@ static int RunWithObligations(HINSTANCE instance, int show) {
 }
 #endif
 
+// The entry point's signature is the one the Windows headers declare:
+// NOLINTNEXTLINE(readability-non-const-parameter)
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR command_line, int show) {
   (void)previous;
   (void)command_line;

@@ -131,7 +131,8 @@ void MeasureRun(const driver::Wine& wine, const std::wstring& path, RunSamples& 
   WaitUntilIdle(shown.process);
   samples.peak_resident_kib.push_back(shown.unix_process.peak_resident_kib());
   samples.resident_kib.push_back(shown.unix_process.resident_kib());
-  samples.private_kib.push_back(driver::private_committed_bytes(shown.process.handle()) / 1024.0);
+  samples.private_kib.push_back(
+      static_cast<double>(driver::private_committed_bytes(shown.process.handle())) / 1024.0);
 
   const Clock::time_point close_requested = Clock::now();
   CloseExpectingSuccess(shown);
@@ -163,7 +164,9 @@ void Rotate(int rounds, Contestants& contestants, Measure measure) {
   }
 }
 
-double FileKib(const std::wstring& path) { return std::filesystem::file_size(path) / 1024.0; }
+double FileKib(const std::wstring& path) {
+  return static_cast<double>(std::filesystem::file_size(path)) / 1024.0;
+}
 
 using RunMeasure = std::vector<double> RunSamples::*;
 

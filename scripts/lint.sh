@@ -13,8 +13,10 @@ mapfile -t c_sources < <(git ls-files -- '*.c' '*.cpp' '*.h')
 echo "clang-format: ${#c_sources[@]} files"
 clang-format --dry-run -Werror "${c_sources[@]}" || status=1
 
-# A source compiled by several builds is analysed once per build: each one sees other headers
-# and macros. Sources outside the repository (GoogleTest's) are left to their authors.
+# Each source is analysed once, in the first build that compiles it: the portable sources, which
+# every build compiles, are analysed as the Windows program sees them when that build comes first.
+# Sources outside the repository (GoogleTest's) are left to their authors.
+analysed_before=()
 for build in "$@"; do
   database=$build/compile_commands.json
   if [ ! -e "$database" ]; then
@@ -22,7 +24,9 @@ for build in "$@"; do
     exit 1
   fi
   mapfile -t analysed < <(sed -n 's/^  "file": "\(.*\)",\?$/\1/p' "$database" | sort -u |
-    grep -E "^$root/.*\.(c|cpp)\$" | grep -v "^$root/build/")
+    grep -E "^$root/.*\.(c|cpp)\$" | grep -v "^$root/build/" |
+    grep -vxF -f <(printf '%s\n' "${analysed_before[@]}" "/"))
+  analysed_before+=("${analysed[@]}")
   echo "clang-tidy: ${#analysed[@]} files of $build"
   # shellcheck disable=SC2016 # the inner shell expands them, once per file
   printf '%s\0' "${analysed[@]}" |

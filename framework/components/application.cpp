@@ -34,7 +34,7 @@ TApplication::TApplication()
     : TComponent(nullptr),
       title_(TitleFromExecutablePath(runtime::ModulePath(nullptr))),
       icon_(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON")),
-      window_(title_, [this](std::exception_ptr error) { HandleException(error); }) {}
+      window_(title_, [this](std::exception_ptr error) { HandleException(std::move(error)); }) {}
 
 void TApplication::Initialize() {
   if (startup_hook_) startup_hook_();

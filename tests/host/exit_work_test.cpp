@@ -11,11 +11,11 @@ TEST(ExitWork, TheLastRegisteredRunsFirstAndWorkAddedMeanwhileStillRuns) {
   std::vector<std::string> done;
   runtime::ExitWork work;
   work.Add([&] {
-    done.push_back("first");
-    work.Add([&] { done.push_back("added while running"); });
+    done.emplace_back("first");
+    work.Add([&] { done.emplace_back("added while running"); });
   });
-  work.Add([&] { done.push_back("second"); });
-  work.Add([&] { done.push_back("third"); });
+  work.Add([&] { done.emplace_back("second"); });
+  work.Add([&] { done.emplace_back("third"); });
 
   work.Run();
   EXPECT_EQ(done, (std::vector<std::string>{"third", "second", "first", "added while running"}));

@@ -35,7 +35,7 @@ constexpr int kMessagesPerBatch = 5000;
 // for certain once it passes two steps, 128 KiB: 66 bytes of heap a round over 2000 rounds (two
 // leaked blocks a round, or one of 49 bytes or more), or 2 bytes a message over 100,000 messages
 // (a leaked block for every 36 messages). A leak of less than one step is never reported.
-constexpr std::size_t kCommittedGrowthToleranceBytes = 64 * 1024;
+constexpr std::size_t kCommittedGrowthToleranceBytes = std::size_t{64} * 1024;
 
 // Under Wine the resident set also counts the Unix side, where the X11 driver keeps a pixel buffer
 // for each size the window takes; a freed buffer may stay resident in the C library's heap. So

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "runtime/text_encoding.h"
 #include "text_encoding.h"
 #include "unix_shell.h"
 
@@ -58,9 +59,9 @@ struct Window {
   }
 
   TaskbarEntry entry() const {
-    return {from_utf8(net_name.empty() ? name : net_name),
-            from_utf8(!wm_class.empty() ? wm_class[0] : ""),
-            from_utf8(wm_class.size() > 1 ? wm_class[1] : "")};
+    return {WidenUtf8(net_name.empty() ? name : net_name),
+            WidenUtf8(!wm_class.empty() ? wm_class[0] : ""),
+            WidenUtf8(wm_class.size() > 1 ? wm_class[1] : "")};
   }
 };
 

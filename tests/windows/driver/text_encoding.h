@@ -5,7 +5,7 @@
 
 namespace driver {
 
-std::wstring from_utf8(std::string_view text);
+// Wide text as UTF-8, for messages and for the Unix side; the way back is WidenUtf8.
 std::string to_utf8(std::wstring_view text);
 
 }  // namespace driver

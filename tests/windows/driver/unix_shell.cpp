@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "file_contents.h"
+#include "runtime/text_encoding.h"
 #include "text_encoding.h"
 #include "wine.h"
 
@@ -42,7 +43,7 @@ std::wstring quoted(const std::wstring& argument) {
 
 void start(const std::string& wrapped_script, const std::string& output_base) {
   std::wstring line =
-      L"/bin/sh -c " + quoted(from_utf8(wrapped_script)) + L" sh " + quoted(from_utf8(output_base));
+      L"/bin/sh -c " + quoted(WidenUtf8(wrapped_script)) + L" sh " + quoted(WidenUtf8(output_base));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};

@@ -34,7 +34,7 @@ std::vector<IconImage> parse_icon_property(const std::string& report) {
   for (unsigned long width = 0, height = 0; values >> width >> height;) {
     if (width > max_side || height > max_side) throw std::runtime_error("_NET_WM_ICON too large");
     IconImage image{static_cast<int>(width), static_cast<int>(height), {}};
-    image.argb.resize(width * height);
+    image.argb.resize(static_cast<std::size_t>(width) * height);
     for (auto& pixel : image.argb) {
       unsigned long value = 0;
       if (!(values >> value)) throw std::runtime_error("_NET_WM_ICON ends inside an image");
