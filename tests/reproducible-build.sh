@@ -6,6 +6,8 @@
 #
 # usage: reproducible-build.sh SOURCE_DIR HOST_TOOLS_FILE CONFIGURE_PRESET
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/fail.sh
+source "$(dirname "$0")/fail.sh"
 
 source_dir="$1"
 host_tools="$2"
@@ -22,11 +24,6 @@ carries_time() {  # executable, "YYYY-MM-DD HH:MM:SS"; version strings are UTF-1
   local pattern
   pattern="$(printf '%s' "$2" | iconv -t UTF-16LE | od -An -tx1 | tr -d ' \n')"
   od -An -tx1 -v "$1" | tr -d ' \n' | grep -q "$pattern"
-}
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
 }
 
 export SOURCE_DATE_EPOCH=1604492369  # 2020-11-04 12:19:29 UTC

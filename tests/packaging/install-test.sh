@@ -10,6 +10,8 @@
 #  - the uninstall removes every file, folder, shortcut and registry entry the install added.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/../fail.sh
+source "$here/../fail.sh"
 environment=$here/../environment
 # shellcheck source=SCRIPTDIR/../environment/lib.sh
 source "$environment/lib.sh"
@@ -17,11 +19,6 @@ source "$environment/lib.sh"
 packages=$(realpath "$1")
 state_dir=$2
 prefix=$(realpath -m "$3")
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 # A run that did not end with the prefix as it found it (a failure, an abort) marks the prefix;
 # the next run makes a new one rather than start from a prefix with Quorvane installed.

@@ -11,16 +11,13 @@
 # that the password is nowhere in what it made.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/../fail.sh
+source "$here/../fail.sh"
 dist=$here/../../packaging/dist.sh
 
 executable=$(realpath "$1")
 version=$2
 packages=$(realpath -m "$3")
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
 
 rm -rf "$packages"
 mkdir -p "$packages"
