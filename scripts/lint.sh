@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # lint.sh BUILD_DIR...: checks the repository's tracked sources. Every C and C++ file against the
 # format in .clang-format; the C and C++ sources each build compiles, read from its
-# compile_commands.json, against the checks in .clang-tidy; every shell script with shellcheck.
+# compile_commands.json, against the checks in .clang-tidy (scripts/tidy-cached.sh, which skips a
+# source whose analysis was clean before); every shell script with shellcheck.
 # Runs every check, prints what each finds, and fails if any finds something.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,10 +29,8 @@ for build in "$@"; do
     grep -vxF -f <(printf '%s\n' "${analysed_before[@]}" "/"))
   analysed_before+=("${analysed[@]}")
   echo "clang-tidy: ${#analysed[@]} files of $build"
-  # shellcheck disable=SC2016 # the inner shell expands them, once per file
-  printf '%s\0' "${analysed[@]}" |
-    xargs -0 -n 1 -P "$jobs" bash -c 'clang-tidy --quiet -p "$0" "$1" 2>&1 |
-      grep -v "^[0-9]* warnings\? generated\.$"; exit "${PIPESTATUS[0]}"' "$build" || status=1
+  printf '%s\0' "${analysed[@]}" | xargs -0 -n 1 -P "$jobs" scripts/tidy-cached.sh "$build" ||
+    status=1
 done
 
 # Shell scripts are found by their first line as well as by their name: .ci/run has no suffix.
