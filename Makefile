@@ -1,72 +1,67 @@
-# The two commands a developer needs: `make run` and `make test`. Both install what is missing.
-.PHONY: all packages build host windows windows-clang run test screenshot lint
+# The two commands a developer needs: `make run` and `make test`; `make check` is the edit loop.
+# Each installs what is missing first.
+.PHONY: all packages configure build run test check lint screenshot fuzz bench dist
+
+# The builds make test runs: the program and every test with each Windows compiler (tools and
+# tests under Wine), and the unit tests on this machine under the sanitizers.
+PRESETS := mingw-wine clang-wine sanitize
 
 all: build
 
 packages:
 	@scripts/install-packages.sh
 
-host: packages
-	@cmake --preset host >/dev/null
-	@cmake --build --preset host -j2
+# A build folder is configured once (and again when the presets change); after that the build
+# itself configures again whenever a CMake file changes.
+build/%/CMakeCache.txt: CMakePresets.json | packages
+	@cmake --preset $* >/dev/null
 
-windows: host
-	@cmake --preset windows >/dev/null
-	@cmake --build --preset windows -j2
+configure: $(PRESETS:%=build/%/CMakeCache.txt)
 
-windows-clang: host
-	@cmake --preset windows-clang >/dev/null
-	@cmake --build --preset windows-clang -j2
+build: configure
+	@for preset in $(PRESETS); do cmake --build --preset $$preset -j2 || exit; done
 
-build: windows windows-clang
-
-# Only what the run needs: the form compiler on this machine and the program it compiles the form for.
-run: packages
-	@cmake --preset host >/dev/null
-	@cmake --build --preset host -j2 --target form_compiler
-	@cmake --preset windows >/dev/null
-	@cmake --build --preset windows -j2 --target Quorvane
+# Only what the run needs: the program, and the form compiler that compiles its form.
+run: build/mingw-wine/CMakeCache.txt
+	@cmake --build --preset mingw-wine -j2 --target Quorvane
 	@scripts/run.sh
 
-# Every test set runs even if an earlier one fails, so that one run reports every failure. The
-# Windows tests run against both compilers' builds.
-test: build
-	@status=0; \
-	ctest --preset host -j2 || status=1; \
-	ctest --preset windows || status=1; \
-	ctest --preset windows-clang || status=1; \
-	{ cmake --preset sanitize >/dev/null && cmake --build --preset sanitize -j2 && \
-	  ctest --preset sanitize -j2; } || status=1; \
-	exit $$status
+# Every build and every test; every test set runs even if another fails, so that one run reports
+# every failure.
+test: configure
+	@scripts/test.sh
 
-# Format, static analysis and shell scripts; analysis reads the clang build's and the host
-# build's compile databases, which configuring alone writes.
-lint: packages
-	@cmake --preset host >/dev/null
-	@cmake --preset windows-clang >/dev/null
-	@scripts/lint.sh build/windows-clang build/host
+# The edit loop: the GCC build, its unit tests and its end-to-end tests, less the slow proofs
+# (the soak test, the reproducible build and the release packages), which make test runs.
+check: build/mingw-wine/CMakeCache.txt
+	@cmake --build --preset mingw-wine -j2
+	@ctest --preset mingw-wine --label-exclude slow
+
+# Format, static analysis and shell scripts; the analysis reads the compile databases that
+# configuring writes.
+lint: build/clang-wine/CMakeCache.txt build/sanitize/CMakeCache.txt
+	@scripts/lint.sh build/clang-wine build/sanitize
 
 # Regenerates the README's picture of the program under the window manager.
-screenshot: build
+screenshot: build/mingw-wine/CMakeCache.txt
+	@cmake --build --preset mingw-wine -j2 --target Quorvane
 	@env -u DISPLAY scripts/run.sh
 	@mkdir -p docs && cp build/screenshot.png docs/screenshot.png
 
 # Runs the stored form fuzzer for FUZZ_SECONDS seconds.
 FUZZ_SECONDS ?= 60
-.PHONY: fuzz
 fuzz:
 	@scripts/install-packages.sh clang libclang-rt-14-dev
 	@tests/fuzz/run.sh $(FUZZ_SECONDS)
 
 # Measures the program against a bare Win32 window under Wine and prints the figures.
-.PHONY: bench
-bench: build
-	@bench/run.sh build/windows
+bench: build/mingw-wine/CMakeCache.txt
+	@cmake --build --preset mingw-wine -j2 --target Quorvane startup_bench handwritten_program \
+	  bare_window quorvane_without_icon
+	@bench/run.sh build/mingw-wine
 
 # The release packages in dist/: the MSI, the portable zip and SHA256SUMS (README, "Release").
 # They are signed when SIGN_PKCS12 and SIGN_PASSWORD_FILE name a certificate and its password
 # file (make passes them on, from its command line or the environment).
-.PHONY: dist
-dist: host
-	@cmake --preset windows >/dev/null
-	@cmake --build --preset windows --target dist -j2
+dist: build/mingw-wine/CMakeCache.txt
+	@cmake --build --preset mingw-wine --target dist -j2

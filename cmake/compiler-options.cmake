@@ -16,6 +16,9 @@ endif()
 if(WIN32 AND NOT MSVC)
   add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
   add_compile_options(-ffunction-sections -fdata-sections)
+  # Every executable carries its C and C++ runtime, as MSVC's static runtime does: neither Wine
+  # nor a Windows machine is sure to have the MinGW runtime DLLs, or the ones it was built with.
+  add_link_options(-static)
 endif()
 
 # A GUI executable with a Unicode entry point that imports only system DLLs, with address-space
@@ -25,8 +28,7 @@ function(quorvane_windows_executable target)
     target_link_options(${target} PRIVATE /DYNAMICBASE /HIGHENTROPYVA /NXCOMPAT /MANIFEST:NO)
   else()
     target_link_options(${target} PRIVATE
-      -municode -static -static-libgcc $<$<LINK_LANGUAGE:CXX>:-static-libstdc++>
-      -Wl,--gc-sections -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat
+      -municode -Wl,--gc-sections -Wl,--dynamicbase -Wl,--high-entropy-va -Wl,--nxcompat
       $<$<CONFIG:Release,MinSizeRel>:-s>)
   endif()
 endfunction()

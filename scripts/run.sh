@@ -10,7 +10,7 @@ environment=$root/tests/environment
 # shellcheck source=tests/environment/lib.sh
 source "$environment/lib.sh"
 
-program=$(realpath "${1:-$root/build/windows/Quorvane.exe}")
+program=$(realpath "${1:-$root/build/mingw-wine/Quorvane.exe}")
 run_dir=$root/build/run
 prefix=$run_dir/wine-prefix
 screenshot=$root/build/screenshot.png

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # start.sh STATE_DIR PREFIX: starts a virtual X display with a window manager and a persistent
-# wineserver for the Wine prefix PREFIX (made first if needed). What it started is recorded in
+# wineserver for a new Wine prefix PREFIX (make-prefix.sh). What it started is recorded in
 # STATE_DIR/environment, for run-windows.sh to use and for stop.sh to end.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

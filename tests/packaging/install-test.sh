@@ -20,12 +20,9 @@ packages=$(realpath "$1")
 state_dir=$2
 prefix=$(realpath -m "$3")
 
-# A run that did not end with the prefix as it found it (a failure, an abort) marks the prefix;
-# the next run makes a new one rather than start from a prefix with Quorvane installed.
-[ -e "$prefix/.in-use" ] && rm -rf "$prefix"
+# The environment starts with a new prefix, so a run never finds Quorvane installed by another.
 "$environment/start.sh" "$state_dir" "$prefix" >/dev/null
 trap '"$environment/stop.sh" "$state_dir"' EXIT
-touch "$prefix/.in-use"
 # shellcheck disable=SC1091 # written by start.sh
 source "$state_dir/environment"
 # Wine's menu builder would copy every shortcut into the Unix user's desktop menus, outside the
@@ -153,4 +150,3 @@ msiexec /x "$(windows_path "$upgrade_msi")" /qn || fail "uninstalling failed"
 snapshot after-uninstall
 same_as before after-uninstall "the uninstall"
 echo "uninstalled: files, folders, shortcut and registry as before the install"
-rm "$prefix/.in-use"
