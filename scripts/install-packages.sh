@@ -3,7 +3,7 @@
 # plus the given ones, and only those that are missing; quiet and quick when all are there.
 set -euo pipefail
 
-packages=(cmake make g++ googletest libgtest-dev
+packages=(cmake make g++ ccache googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb icewm xdotool x11-utils imagemagick)
 # The second compiler, which builds the program and its Windows tests too, and the lint tools.
