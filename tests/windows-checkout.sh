@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# windows-checkout.sh SOURCE_DIR: a clone of the repository's commit made as Git on Windows makes
+# it by default (core.autocrlf=true) holds the same bytes as any other clone, file for file: the
+# scripts still run, and the sources the executable is built from (the manifest, the forms) are the
+# same, so a Windows checkout builds the same program.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=SCRIPTDIR/fail.sh
+source "$here/fail.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+git -c core.autocrlf=false clone -q "$1" "$work/ordinary"
+git -c core.autocrlf=true clone -q "$1" "$work/windows"
+diff -r -q --exclude=.git "$work/ordinary" "$work/windows" ||
+  fail "a checkout with core.autocrlf=true differs from an ordinary one"
+echo "windows checkout: $(git -C "$work/windows" ls-files | wc -l) files, each the same bytes"
