@@ -8,6 +8,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/fail.sh
 source "$here/fail.sh"
 
+if ! git -C "$1" rev-parse --git-dir >/dev/null 2>&1; then
+  echo "skipped: $1 is not a Git checkout"
+  exit 77
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 git -c core.autocrlf=false clone -q "$1" "$work/ordinary"
