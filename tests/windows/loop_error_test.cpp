@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "driver/message_box.h"
 #include "driver/process.h"
 #include "driver/scratch_folder.h"
 #include "programs/loop_error_messages.h"
+#include "runtime/text_encoding.h"
 
 namespace {
 
@@ -57,7 +60,9 @@ TEST_F(LoopErrors, EachIsShownOnceWithTheInnermostMessageAndTheProgramGoesOn) {
 
   auto library = ReportFor(*process_, form_, kRaiseOutOfMemory);
   ASSERT_TRUE(library) << "no box for an exception of the C++ library";
-  EXPECT_EQ(library->text, L"std::bad_alloc.");
+  // The C++ library's own message, whichever library built the program and this test; each
+  // ends in a letter, so the box adds a full stop.
+  EXPECT_EQ(library->text, WidenAscii(std::bad_alloc().what()) + L".");
 
   // Still answering after both.
   DWORD_PTR answer = 0;
