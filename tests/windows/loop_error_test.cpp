@@ -103,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     ExecutableNames, Title,
     testing::Values(TitleCase{"DotsInTheName", L"ABC.DEF.EXE", L"Abc"},
                     TitleCase{"DotsInAFolderName", L"v1.2\\Tool.exe", L"Tool"}),
-    [](const testing::TestParamInfo<TitleCase>& info) { return info.param.name; });
+    // Not "info": the macro's own function has a parameter of that name, which it would hide.
+    [](const testing::TestParamInfo<TitleCase>& tested) { return tested.param.name; });
 
 }  // namespace
