@@ -62,8 +62,11 @@ static int ScreenPixelsPerInch(void) {
 
 static HWND CreateMainWindow(HINSTANCE instance) {
   const int pixels_per_inch = ScreenPixelsPerInch();
-  RECT frame = {0, 0, MulDiv(kClientWidth, pixels_per_inch, kDesignedPixelsPerInch),
-                MulDiv(kClientHeight, pixels_per_inch, kDesignedPixelsPerInch)};
+  /* Set field by field: in its default mode MSVC's C warns of an initialiser list that is not
+     constant. */
+  RECT frame = {0};
+  frame.right = MulDiv(kClientWidth, pixels_per_inch, kDesignedPixelsPerInch);
+  frame.bottom = MulDiv(kClientHeight, pixels_per_inch, kDesignedPixelsPerInch);
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   return CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                          frame.right - frame.left, frame.bottom - frame.top, NULL, NULL, instance,

@@ -1,7 +1,10 @@
 # Options shared by every target, and the link settings of a Windows executable that ships alone.
 
 if(MSVC)
-  add_compile_options(/W4 /utf-8 /permissive- /EHsc)
+  # Headers included with angle brackets (the system's, the standard library's, GoogleTest's) are
+  # their authors' to keep clean: their warnings must not fail our build.
+  add_compile_options(/W4 /utf-8 /external:anglebrackets /external:W0
+                      "$<$<COMPILE_LANGUAGE:CXX>:/permissive-;/EHsc>")
   add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 else()
   add_compile_options(-Wall -Wextra -Wpedantic)

@@ -18,7 +18,8 @@ WORD LauncherShowCommand() {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   GetStartupInfoW(&startup);
-  return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWDEFAULT;
+  return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow
+                                                  : static_cast<WORD>(SW_SHOWDEFAULT);
 }
 
 void InitializeApplicationUnit() { Application = new TApplication(); }

@@ -87,9 +87,11 @@ class StreamReader {
 
   template <class T>
   T LittleEndian() {
-    std::make_unsigned_t<T> bits = 0;
+    using Bits = std::make_unsigned_t<T>;
+    Bits bits = 0;
+    // The shift promotes a narrow type to int; the result fits it again.
     for (std::size_t i = 0; i < sizeof(T); ++i)
-      bits |= static_cast<decltype(bits)>(Byte()) << (8 * i);
+      bits = static_cast<Bits>(bits | static_cast<Bits>(Byte()) << (8 * i));
     return static_cast<T>(bits);
   }
 

@@ -1,6 +1,7 @@
 #include "runtime/exception_report.h"
 
-#include <cstdio>
+#include <cwchar>
+#include <iterator>
 #include <new>
 #include <typeinfo>
 #include <utility>

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 // What the two places that report exceptions need to know of one, whatever its type: the system's
 // own exceptions and those of the C++ library alike.

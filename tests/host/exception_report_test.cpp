@@ -7,6 +7,7 @@
 
 #include "runtime/exception.h"
 #include "runtime/exception_report.h"
+#include "runtime/text_encoding.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ TEST(DescribeException, NamesTheClass) {
 
   const ExceptionReport bad_alloc = DescribeException(std::make_exception_ptr(std::bad_alloc()));
   EXPECT_EQ(bad_alloc.class_name, L"std::bad_alloc");
-  EXPECT_EQ(bad_alloc.message, L"std::bad_alloc");
+  // The message is the C++ library's own, which differs between libraries.
+  EXPECT_EQ(bad_alloc.message, WidenAscii(std::bad_alloc().what()));
   EXPECT_EQ(bad_alloc.raise_address, nullptr);
   EXPECT_FALSE(bad_alloc.is_abort);
 

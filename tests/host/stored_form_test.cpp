@@ -150,7 +150,7 @@ TEST(StoredFormReadError, BadSignatureIsInvalidStreamFormat) {
   Bytes unit6 = Unit6Binary();
   for (std::size_t i = 0; i < kSignature.size(); ++i) {
     Bytes damaged = unit6;
-    damaged[i] ^= 0x20;
+    damaged[i] = static_cast<std::uint8_t>(damaged[i] ^ 0x20);
     EXPECT_EQ(ReadError(damaged), L"Invalid stream format") << "byte " << i;
   }
   EXPECT_EQ(ReadError({}), L"Invalid stream format");

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "driver/message_box.h"
 #include "driver/process.h"
 #include "driver/scratch_folder.h"
 #include "programs/loop_error_messages.h"
+#include "runtime/text_encoding.h"
 
 namespace {
 
@@ -57,7 +60,9 @@ TEST_F(LoopErrors, EachIsShownOnceWithTheInnermostMessageAndTheProgramGoesOn) {
 
   auto library = ReportFor(*process_, form_, kRaiseOutOfMemory);
   ASSERT_TRUE(library) << "no box for an exception of the C++ library";
-  EXPECT_EQ(library->text, L"std::bad_alloc.");
+  // The C++ library's own message, whichever library built the program and this test; each
+  // ends in a letter, so the box adds a full stop.
+  EXPECT_EQ(library->text, WidenAscii(std::bad_alloc().what()) + L".");
 
   // Still answering after both.
   DWORD_PTR answer = 0;
@@ -98,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
     ExecutableNames, Title,
     testing::Values(TitleCase{"DotsInTheName", L"ABC.DEF.EXE", L"Abc"},
                     TitleCase{"DotsInAFolderName", L"v1.2\\Tool.exe", L"Tool"}),
-    [](const testing::TestParamInfo<TitleCase>& info) { return info.param.name; });
+    // Not "info": the macro's own function has a parameter of that name, which it would hide.
+    [](const testing::TestParamInfo<TitleCase>& tested) { return tested.param.name; });
 
 }  // namespace

@@ -59,7 +59,7 @@ class ExecutableFile {
   std::vector<std::string> ImportedDlls() const {
     std::vector<std::string> names;
     const DWORD rva = Directory(IMAGE_DIRECTORY_ENTRY_IMPORT).VirtualAddress;
-    for (DWORD at = rva; rva != 0; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+    for (DWORD at = rva; rva != 0; at += static_cast<DWORD>(sizeof(IMAGE_IMPORT_DESCRIPTOR))) {
       const auto* descriptor = AtRva<IMAGE_IMPORT_DESCRIPTOR>(at);
       if (!descriptor || descriptor->Name == 0) break;
       names.push_back(StringAtRva(descriptor->Name));

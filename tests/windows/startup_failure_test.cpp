@@ -156,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Exception in module StartupFailureProgram\\.exe",
                         "The message loop cannot take the next message \\(system error 6\\)\\.",
                         {kBuilt}}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+    // Not "info": the macro's own function has a parameter of that name, which it would hide.
+    [](const testing::TestParamInfo<FailureCase>& tested) { return tested.param.name; });
 
 }  // namespace

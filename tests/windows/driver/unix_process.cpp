@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "file_contents.h"
+#include "text_encoding.h"
 
 namespace driver {
 
@@ -42,7 +43,8 @@ double status_value(const std::string& status, std::string_view field) {
 UnixProcess::UnixProcess(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
 UnixProcess UnixProcess::find_by_argument(const Wine& wine, std::wstring_view argument) {
-  const std::string wanted(argument.begin(), argument.end());
+  // The kernel keeps the arguments as Wine passed them: in UTF-8.
+  const std::string wanted = to_utf8(argument);
   std::vector<std::filesystem::path> found;
   for (const auto& entry : std::filesystem::directory_iterator(wine.windows_path("/proc"))) {
     if (!is_process_directory(entry)) continue;

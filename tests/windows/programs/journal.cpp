@@ -1,5 +1,7 @@
 #include "journal.h"
 
+#include <share.h>
+
 #include <cstdio>
 
 namespace journal {
@@ -10,7 +12,8 @@ std::FILE* file = nullptr;
 }  // namespace
 
 void Open(const std::wstring& path) {
-  if (!path.empty()) file = _wfopen(path.c_str(), L"w");
+  // Shared for reading and writing, as _wfopen opens it; unlike _wfopen, not deprecated by MSVC.
+  if (!path.empty()) file = _wfsopen(path.c_str(), L"w", _SH_DENYNO);
 }
 
 void Note(const std::string& line) {
