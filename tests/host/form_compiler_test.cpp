@@ -2,12 +2,13 @@
 // "file:line: error: ..." and leaves no output behind, by the same rules the program applies.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "child_process.h"
 
 namespace {
 
@@ -18,16 +19,9 @@ struct Outcome {
   std::string diagnostics;
 };
 
-Outcome Compile(const std::string& arguments) {
-  const std::string command = "'" QUORVANE_FORM_COMPILER "' " + arguments + " 2>&1";
-  Outcome outcome;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) outcome.diagnostics += buffer;
-  const int status = pclose(pipe);
-  if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
-  return outcome;
+Outcome Compile(const std::vector<std::string>& arguments) {
+  ChildOutcome outcome = RunChild(QUORVANE_FORM_COMPILER, arguments);
+  return {outcome.exit_code, std::move(outcome.output)};
 }
 
 class FormCompiler : public testing::Test {
@@ -41,9 +35,16 @@ class FormCompiler : public testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   // Writes the body of a TForm6 source, which starts on line 2, and compiles it.
-  Outcome CompileBody(const std::string& body, const std::string& options = "") {
+  Outcome CompileBody(const std::string& body, std::vector<std::string> options = {}) {
+    return CompileBodyTo(body, output(), std::move(options));
+  }
+
+  Outcome CompileBodyTo(const std::string& body, const std::string& binary,
+                        std::vector<std::string> arguments = {}) {
     std::ofstream(source()) << "TForm6 Form6 {\n" << body << "}\n";
-    return Compile(options + " '" + source() + "' '" + output() + "'");
+    arguments.push_back(source());
+    arguments.push_back(binary);
+    return Compile(arguments);
   }
 
   std::string source() const { return (folder_ / "Test.form").string(); }
@@ -85,17 +86,36 @@ TEST_F(FormCompiler, CompilesAValidSourceSilently) {
 }
 
 TEST_F(FormCompiler, ChecksOnlyTheSyntaxWhenAskedTo) {
-  EXPECT_EQ(CompileBody("  Colour: clRed\n", "--syntax-only").exit_code, 0);
-  const Outcome outcome = CompileBody("  Colour:\n", "--syntax-only");
+  EXPECT_EQ(CompileBody("  Colour: clRed\n", {"--syntax-only"}).exit_code, 0);
+  const Outcome outcome = CompileBody("  Colour:\n", {"--syntax-only"});
   EXPECT_EQ(outcome.exit_code, 1);
   EXPECT_EQ(outcome.diagnostics, source() + ":3: error: expected a value\n");
 }
 
 TEST_F(FormCompiler, SaysSoWhenItCannotReadTheSource) {
   const std::string missing = (folder_ / "Missing.form").string();
-  const Outcome outcome = Compile("'" + missing + "' '" + output() + "'");
+  const Outcome outcome = Compile({missing, output()});
   EXPECT_EQ(outcome.exit_code, 1);
   EXPECT_EQ(outcome.diagnostics, missing + ": cannot read the file\n");
+}
+
+TEST_F(FormCompiler, FailsAndSaysSoWhenItCannotWriteTheOutput) {
+  const std::string nowhere = (folder_ / "Missing" / "Test.bin").string();
+  const Outcome outcome = CompileBodyTo("  Caption: \"Form6\"\n", nowhere);
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.diagnostics, nowhere + ": cannot write the file\n");
+}
+
+TEST_F(FormCompiler, FailsWhenTheWriteFailsOnlyAtTheCloseAndLeavesADeviceAlone) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "no device on Windows takes a file's opening and then fails its writes";
+#else
+  // The full device takes the opening and the buffered write, and fails the flush at the close.
+  const Outcome outcome = CompileBodyTo("  Caption: \"Form6\"\n", "/dev/full");
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.diagnostics, "/dev/full: cannot write the file\n");
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+#endif
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // form_compiler [--syntax-only] <text source> <binary output>: compiles a form's text source into
 // the stored form description that the program carries as a resource.
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -23,11 +23,21 @@ bool ReadFile(const char* path, std::string& text) {
   return !file.bad();
 }
 
+// A write can fail as late as the close, which flushes what the stream still holds (a full disk),
+// so the file counts as written only once it is closed.
 bool WriteFile(const char* path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
-  return file.good();
+  file.close();
+  return !file.fail();
+}
+
+// A half-written output must not look built to the next build. Only a regular file is ours to
+// remove: an output that names a device or anything else is left as it was.
+void RemoveOutput(const char* path) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
 }
 
 }  // namespace
@@ -51,7 +61,7 @@ int main(int argc, char** argv) {
     if (!syntax_only) CheckFormText(form);
     if (!WriteFile(output, stored_form::Write(form.object))) {
       std::cerr << output << ": cannot write the file\n";
-      std::remove(output);
+      RemoveOutput(output);
       return 1;
     }
   } catch (const FormTextError& error) {
