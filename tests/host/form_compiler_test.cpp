@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,14 +42,27 @@ class FormCompiler : public testing::Test {
 
   Outcome CompileBodyTo(const std::string& body, const std::string& binary,
                         std::vector<std::string> arguments = {}) {
-    std::ofstream(source()) << "TForm6 Form6 {\n" << body << "}\n";
+    return CompileText("TForm6 Form6 {\n" + body + "}\n", binary, std::move(arguments));
+  }
+
+  Outcome CompileText(const std::string& text, const std::string& binary,
+                      std::vector<std::string> arguments = {}) {
+    std::ofstream(source()) << text;
     arguments.push_back(source());
     arguments.push_back(binary);
     return Compile(arguments);
   }
 
+  // What the build passes for a form it embeds in an executable.
+  std::vector<std::string> Embedding(const std::string& script) const {
+    return {"--resource-script", script, "--class-check", check(), "--unit-header", header()};
+  }
+
   std::string source() const { return (folder_ / "Test.form").string(); }
   std::string output() const { return (folder_ / "Test.bin").string(); }
+  std::string script() const { return (folder_ / "Test.rc").string(); }
+  std::string check() const { return (folder_ / "Test-class-check.cpp").string(); }
+  std::string header() const { return (folder_ / "Test.h").string(); }
 
   fs::path folder_;
 };
@@ -78,11 +92,71 @@ TEST_F(FormCompiler, RejectsWhatTheProgramWouldRefuseAtTheLineOfTheFault) {
   }
 }
 
+TEST_F(FormCompiler, RefusesAClassNameNoCxxClassCanHave) {
+  const Outcome outcome = CompileText("// comment\nTForms.Main MainForm {\n}\n", output());
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.diagnostics,
+            source() + ":2: error: class name TForms.Main is not a C++ class name\n");
+}
+
 TEST_F(FormCompiler, CompilesAValidSourceSilently) {
   const Outcome outcome = CompileBody("  Caption: \"Form6\"\n  Color: clBtnFace\n");
   EXPECT_EQ(outcome.exit_code, 0);
   EXPECT_EQ(outcome.diagnostics, "");
   EXPECT_TRUE(fs::exists(output()));
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string Generic(const std::string& path) { return fs::path(path).generic_string(); }
+
+// The resource is named after the form text's class, as the program looks it up; the class check
+// names that class from the global scope, at the form text's line, after the unit's header.
+TEST_F(FormCompiler, DerivesWhatLinksTheFormInFromTheFormTextsClass) {
+  const Outcome outcome =
+      CompileText("// comment\nTJournal_form2 JournalForm {\n}\n", output(), Embedding(script()));
+  ASSERT_EQ(outcome.exit_code, 0) << outcome.diagnostics;
+  EXPECT_EQ(outcome.diagnostics, "");
+  EXPECT_TRUE(fs::exists(output()));
+  EXPECT_EQ(ReadText(script()),
+            "#include <winresrc.h>\nLANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL\n"
+            "TJOURNAL_FORM2 RCDATA \"" +
+                Generic(output()) + "\"\n");
+  const std::string check_source = ReadText(check());
+  EXPECT_NE(check_source.find("#include \"" + Generic(header()) + "\"\n"), std::string::npos)
+      << check_source;
+  EXPECT_NE(check_source.find("#line 2 \"" + Generic(source()) +
+                              "\"\nstatic_assert(std::is_base_of_v<TForm, ::TJournal_form2>"),
+            std::string::npos)
+      << check_source;
+}
+
+TEST_F(FormCompiler, WritesNoOutputUnlessItCanWriteThemAll) {
+  const std::string nowhere = (folder_ / "Missing" / "Test.rc").string();
+  const Outcome outcome = CompileBody("  Caption: \"Form6\"\n", Embedding(nowhere));
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.diagnostics, nowhere + ": cannot write the file\n");
+  EXPECT_FALSE(fs::exists(output())) << "the binary written before the script is left behind";
+}
+
+TEST_F(FormCompiler, ShowsItsUsageForArgumentsOfNeitherForm) {
+  const std::vector<std::string> cases[] = {
+      {},
+      {"Test.form"},
+      {"Test.form", "Test.bin", "Extra"},
+      {"--resource-script", "Test.rc", "Test.form", "Test.bin"},  // without the class check
+      {"--syntax-only", "--resource-script", "Test.rc", "--class-check", "Test.cpp",
+       "--unit-header", "Test.h", "Test.form", "Test.bin"},  // an embedded form is checked in full
+      {"Test.form", "Test.bin", "--unit-header"},
+  };
+  for (const auto& arguments : cases) {
+    const Outcome outcome = Compile(arguments);
+    EXPECT_EQ(outcome.exit_code, 2) << testing::PrintToString(arguments);
+    EXPECT_EQ(outcome.diagnostics.rfind("usage: form_compiler", 0), 0u) << outcome.diagnostics;
+  }
 }
 
 TEST_F(FormCompiler, ChecksOnlyTheSyntaxWhenAskedTo) {

@@ -16,6 +16,7 @@ class FormTextParser {
 
   FormText Form() {
     FormText form;
+    form.class_line = current_.line;
     form.object.class_name = Name("a class name");
     form.object.name = Name("an object name");
     Expect("{");
