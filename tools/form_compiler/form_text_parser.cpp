@@ -4,6 +4,7 @@
 
 #include "form_text_error.h"
 #include "form_text_lexer.h"
+#include "runtime/text_encoding.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ class FormTextParser {
         Advance();
         return token.integer;
       case Token::Kind::String:
-        if (!stored_form::IsValidUtf8(token.text)) Fail("string is not valid UTF-8");
+        if (!IsValidUtf8(token.text)) Fail("string is not valid UTF-8");
         Advance();
         return std::move(token.text);
       case Token::Kind::Name:
