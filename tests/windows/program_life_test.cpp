@@ -1,6 +1,8 @@
 // A program's life run in the test's own process, on the path the entry point takes: the units
 // initialised from the unit table, the main form created and shown, the loop ended by closing the
 // main form, then the exit work and the finalisation; only the end of the process is left out.
+// An exception is reported by whichever of the two catching places it reaches first: the window
+// procedure when a handler raises, whenever that is; the program's life for everything else.
 
 #include <windows.h>
 
@@ -110,15 +112,44 @@ TEST_P(ProgramLife, RunsInTheTestsOwnProcessAsTheEntryPointRunsIt) {
   EXPECT_FALSE(::FindWindowW(L"TLifeForm", nullptr));
 }
 
+// The application's title, which captions the box of an error raised by a handler, comes from
+// the test program's file name.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramLife,
-    testing::Values(LifeCase{
-        "ClosedByTheUser",
-        0,
-        false,
-        0,
-        {L"unit initialized", L"main program started", L"window shown", L"main program ended",
-         L"window destroyed", L"form freed", L"unit finalized"}}),
+    testing::Values(LifeCase{"ClosedByTheUser",
+                             0,
+                             false,
+                             0,
+                             {L"unit initialized", L"main program started", L"window shown",
+                              L"main program ended", L"window destroyed", L"form freed",
+                              L"unit finalized"}},
+                    // Before the loop: the window procedure reports it, and the program goes on.
+                    LifeCase{"HandlerFailsWhileTheMainFormIsShown",
+                             WM_SHOWWINDOW,
+                             false,
+                             0,
+                             {L"unit initialized", L"main program started", L"window shown",
+                              L"box program_life_test", L"main program ended", L"window destroyed",
+                              L"form freed", L"unit finalized"}},
+                    // In the exit work: the window procedure reports it, and the exit goes on; the
+                    // exit code stays 0.
+                    LifeCase{"HandlerFailsWhileTheFormsAreFreed",
+                             WM_DESTROY,
+                             false,
+                             0,
+                             {L"unit initialized", L"main program started", L"window shown",
+                              L"main program ended", L"window destroyed", L"box program_life_test",
+                              L"form freed", L"unit finalized"}},
+                    // Outside any handler: the start-up box, then the exit code 1. The forms, which
+                    // no Run registered for the exit work, are freed with the application, and
+                    // their handlers are still reported.
+                    LifeCase{"MainProgramFailsBeforeTheLoop",
+                             WM_DESTROY,
+                             true,
+                             1,
+                             {L"unit initialized", L"main program started",
+                              L"box Application Error", L"unit finalized", L"window destroyed",
+                              L"box program_life_test", L"form freed"}}),
     [](const testing::TestParamInfo<LifeCase>& info) { return info.param.name; });
 
 // Nothing of one life (the application, a window class, the exit work) is in the way of the next.
