@@ -108,13 +108,17 @@ verify() {
 }
 verify "$packages/signed/Quorvane.exe" || fail "the signed program does not verify"
 verify "$packages/signed/Quorvane-$upgrade_version-x64.msi" || fail "the signed MSI does not verify"
+# Guards our verify step: it fails where there is no signature, so its passes above mean one is
+# there.
 verify "$packages/unsigned/Quorvane.exe" && fail "the unsigned program verifies"
 # Signing adds the signature and nothing else: without it, the program is the unsigned one.
 osslsigncode remove-signature -in "$packages/signed/Quorvane.exe" -out "$packages/unsigned-again.exe" \
   >/dev/null
 cmp "$packages/unsigned-again.exe" "$executable" || fail "signing changed more than the signature"
 
-# One byte of the program's code, inverted.
+# One byte of the program's code, inverted. That the signer's verification rejects it is the
+# tool's own affair; what this guards of ours is the verify step: its passes above mean the
+# signatures match the bytes we ship, not only that there are signatures.
 tampered=$packages/tampered.exe
 cp "$packages/signed/Quorvane.exe" "$tampered"
 offset=4096
