@@ -265,8 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 TEST(MainWindow, ScalesItsClientAreaToTheScreenDensity) {
-  // Windows applies a new density only to the next sign-in; Wine, to the next process.
-  if (!driver::Wine::find()) GTEST_SKIP() << "the screen density changes at once only under Wine";
+  // The program declares no awareness of densities: Windows tells it 96 whatever the screen and
+  // stretches its window instead, so its own scaling runs only where Wine passes a density on (to
+  // the next process started).
+  if (!driver::Wine::find()) GTEST_SKIP() << "the program scales itself only under Wine";
   ScreenDensity density(120);
   RunningProgram program;
   ASSERT_TRUE(program.form());
