@@ -17,19 +17,23 @@ function(quorvane_compile_form text_file binary_file)
     VERBATIM)
 endfunction()
 
-# Links a binary file into the target as the raw-data resource resource_name. The resource script
-# must be a source of the executable itself: the linker drops resources kept in static libraries.
-function(quorvane_embed_form_binary target resource_name binary_file)
-  set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}-${resource_name}.rc")
-  file(CONFIGURE OUTPUT "${script}" CONTENT
-       "#include <winresrc.h>\nLANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL\n${resource_name} RCDATA \"${binary_file}\"\n")
-  # The resource compiler does not see the file as a dependency of the script.
-  set_property(SOURCE "${script}" APPEND PROPERTY OBJECT_DEPENDS "${binary_file}")
-  target_sources(${target} PRIVATE "${script}" "${binary_file}")
-endfunction()
-
-function(quorvane_embed_form target resource_name text_file)
-  set(binary_file "${CMAKE_CURRENT_BINARY_DIR}/${target}-${resource_name}.bin")
-  quorvane_compile_form("${text_file}" "${binary_file}")
-  quorvane_embed_form_binary(${target} ${resource_name} "${binary_file}")
+# Compiles the form's text source and links it into the target as the raw-data resource the
+# program looks the form's class up by. The form compiler derives the resource's name from the
+# class the form text names, and writes a C++ source that compiles only where unit_header (the
+# header of the form's unit) declares that class as a form class, so that a misspelt class fails
+# the build at the form text's line instead of the program at its start. The resource script must
+# be a source of the executable itself: the linker drops resources kept in static libraries.
+function(quorvane_embed_form target text_file unit_header)
+  get_filename_component(name "${text_file}" NAME_WE)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}-${name}")
+  add_custom_command(
+    OUTPUT "${base}.bin" "${base}.rc" "${base}-class-check.cpp"
+    COMMAND form_compiler --resource-script "${base}.rc" --class-check "${base}-class-check.cpp"
+            --unit-header "${unit_header}" "${text_file}" "${base}.bin"
+    DEPENDS form_compiler "${text_file}"
+    COMMENT "Compiling form ${text_file}"
+    VERBATIM)
+  # The resource compiler does not see the binary file as a dependency of the script.
+  set_property(SOURCE "${base}.rc" APPEND PROPERTY OBJECT_DEPENDS "${base}.bin")
+  target_sources(${target} PRIVATE "${base}.rc" "${base}-class-check.cpp")
 endfunction()

@@ -34,14 +34,8 @@ for build in "$@"; do
     status=1
 done
 
-# Shell scripts are found by their first line as well as by their name: .ci/run has no suffix.
-mapfile -t scripts < <(git ls-files | while read -r file; do
-  case $file in
-    *.sh) echo "$file" ;;
-    *.*) ;;
-    *) head -n1 "$file" 2>/dev/null | grep -Eq '^#!.*\b(ba)?sh\b' && echo "$file" ;;
-  esac
-done)
+# Shell scripts are found by their file name or first line: .ci/run has no suffix.
+mapfile -t scripts < <(scripts/shell-scripts.sh)
 echo "shellcheck: ${#scripts[@]} files"
 shellcheck -x "${scripts[@]}" || status=1
 

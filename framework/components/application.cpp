@@ -24,7 +24,11 @@ WORD LauncherShowCommand() {
 
 void InitializeApplicationUnit() { Application = new TApplication(); }
 
-void FinalizeApplicationUnit() { delete std::exchange(Application, nullptr); }
+// Application stays set while it is freed: the forms it frees then may still report through it.
+void FinalizeApplicationUnit() {
+  delete Application;
+  Application = nullptr;
+}
 
 }  // namespace
 
@@ -36,6 +40,9 @@ TApplication::TApplication()
       title_(TitleFromExecutablePath(runtime::ModulePath(nullptr))),
       icon_(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON")),
       window_(title_, [this](std::exception_ptr error) { HandleException(std::move(error)); }) {}
+
+// Run has the forms freed as exit work; those are left only when the main program ended before Run.
+TApplication::~TApplication() { FreeForms(); }
 
 void TApplication::Initialize() {
   if (startup_hook_) startup_hook_();
@@ -54,7 +61,7 @@ void TApplication::AdoptForm(TForm& form) {
 }
 
 void TApplication::Run() {
-  runtime::AddExitWork([this] { FreeFormsAtExit(); });
+  runtime::AddExitWork([this] { FreeForms(); });
   if (!main_form_) return;  // nothing could ever end the loop
   ShowMainForm();
   // Handlers never let an exception out (the window procedure reports it), so the loop only
@@ -74,7 +81,7 @@ bool TApplication::TakeMessage(MSG& message) {
   return taken != 0;
 }
 
-void TApplication::FreeFormsAtExit() {
+void TApplication::FreeForms() {
   // No form is the main form any more: nothing a freed form does may reach it.
   main_form_ = nullptr;
   DestroyComponents();

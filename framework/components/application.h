@@ -17,6 +17,8 @@
 class TApplication : public TComponent {
  public:
   TApplication();
+  // Frees the forms still left while the application is whole: their handlers report through it.
+  ~TApplication() override;
 
   // Runs the start-up hook a unit registered, if any.
   void Initialize();
@@ -47,7 +49,7 @@ class TApplication : public TComponent {
   // Takes the next message off the queue; false for the quit message. Raises when the queue
   // fails, which ends the program like any start-up failure.
   bool TakeMessage(MSG& message);
-  void FreeFormsAtExit();
+  void FreeForms();
   void ShowMainForm();
 
   std::wstring title_;

@@ -90,10 +90,7 @@ TFontStyles FontStyles(const Property& property) {
 // A face name must fit the system's font description: 31 UTF-16 units and a terminating null.
 std::string FaceName(const Property& property) {
   std::string name = String(property);
-  std::size_t units = 0;
-  // Every UTF-8 sequence is one unit, except those of four bytes, which are surrogate pairs.
-  for (unsigned char c : name) units += ((c & 0xC0) != 0x80) + (c >= 0xF0);
-  if (units > 31) Fail(property, L"font name longer than 31 characters");
+  if (Utf16Length(name) > 31) Fail(property, L"font name longer than 31 characters");
   return name;
 }
 

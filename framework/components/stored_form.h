@@ -50,7 +50,8 @@ struct Set {
   friend bool operator==(const Set&, const Set&) = default;
 };
 
-// Strings are UTF-8. Integers are stored in the narrowest width that holds them.
+// Strings are UTF-8 (IsValidUtf8, runtime/text_encoding.h). Integers are stored in the narrowest
+// width that holds them.
 using Value = std::variant<std::int32_t, std::string, Identifier, bool, Set>;
 
 struct Property {
@@ -84,42 +85,6 @@ constexpr bool IsValidName(std::string_view name) {
     }
   }
   return !part_start;
-}
-
-// Well-formed UTF-8: no overlong forms, no surrogates, nothing beyond U+10FFFF.
-// One branch per row of the table of well-formed byte sequences, which reads best as that table:
-// NOLINTNEXTLINE(readability-function-cognitive-complexity)
-constexpr bool IsValidUtf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 1;
-    unsigned char low = 0x80;  // the range of the second byte
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (text.size() - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto c = static_cast<unsigned char>(text[i + k]);
-      if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
-    }
-    i += length;
-  }
-  return true;
 }
 
 // Throws std::invalid_argument for a name that IsValidName refuses or a string that is not UTF-8:

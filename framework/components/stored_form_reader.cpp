@@ -4,6 +4,7 @@
 
 #include "components/stored_form.h"
 #include "runtime/exception.h"
+#include "runtime/text_encoding.h"
 
 namespace stored_form {
 namespace {

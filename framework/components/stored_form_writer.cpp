@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "components/stored_form.h"
+#include "runtime/text_encoding.h"
 
 namespace stored_form {
 namespace {

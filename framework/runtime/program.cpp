@@ -4,13 +4,14 @@
 
 #include <exception>
 
+#include "runtime/exception.h"
 #include "runtime/exit_work.h"
 #include "runtime/startup_error.h"
 
 namespace runtime {
 namespace {
 
-// The exit work of the one program this process runs; it lives from Execute to the process end.
+// The exit work of the program whose life RunProgram is running; null outside it.
 ExitWork* exit_work = nullptr;
 
 // Runs one stage of the exit; a failure there is reported like a start-up failure, and the
@@ -27,9 +28,12 @@ void RunGuarded(Stage stage, UINT& exit_code) noexcept {
 
 }  // namespace
 
-void AddExitWork(std::function<void()> work) { exit_work->Add(std::move(work)); }
+void AddExitWork(std::function<void()> work) {
+  if (!exit_work) Raise<Exception>(L"Exit work can only be registered while a program runs");
+  exit_work->Add(std::move(work));
+}
 
-void Execute(const Program& program) {
+unsigned RunProgram(const Program& program) {
   ExitWork work;
   exit_work = &work;
   UnitTable units;
@@ -42,7 +46,10 @@ void Execute(const Program& program) {
       exit_code);
   RunGuarded([&] { work.Run(); }, exit_code);
   RunGuarded([&] { units.Finalize(); }, exit_code);
-  ExitProcess(exit_code);
+  exit_work = nullptr;
+  return exit_code;
 }
+
+void Execute(const Program& program) { ExitProcess(RunProgram(program)); }
 
 }  // namespace runtime

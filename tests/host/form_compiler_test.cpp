@@ -2,12 +2,14 @@
 // "file:line: error: ..." and leaves no output behind, by the same rules the program applies.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
+
+#include "child_process.h"
 
 namespace {
 
@@ -18,16 +20,9 @@ struct Outcome {
   std::string diagnostics;
 };
 
-Outcome Compile(const std::string& arguments) {
-  const std::string command = "'" QUORVANE_FORM_COMPILER "' " + arguments + " 2>&1";
-  Outcome outcome;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return outcome;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe)) outcome.diagnostics += buffer;
-  const int status = pclose(pipe);
-  if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
-  return outcome;
+Outcome Compile(const std::vector<std::string>& arguments) {
+  ChildOutcome outcome = RunChild(QUORVANE_FORM_COMPILER, arguments);
+  return {outcome.exit_code, std::move(outcome.output)};
 }
 
 class FormCompiler : public testing::Test {
@@ -41,13 +36,33 @@ class FormCompiler : public testing::Test {
   void TearDown() override { fs::remove_all(folder_); }
 
   // Writes the body of a TForm6 source, which starts on line 2, and compiles it.
-  Outcome CompileBody(const std::string& body, const std::string& options = "") {
-    std::ofstream(source()) << "TForm6 Form6 {\n" << body << "}\n";
-    return Compile(options + " '" + source() + "' '" + output() + "'");
+  Outcome CompileBody(const std::string& body, std::vector<std::string> options = {}) {
+    return CompileBodyTo(body, output(), std::move(options));
+  }
+
+  Outcome CompileBodyTo(const std::string& body, const std::string& binary,
+                        std::vector<std::string> arguments = {}) {
+    return CompileText("TForm6 Form6 {\n" + body + "}\n", binary, std::move(arguments));
+  }
+
+  Outcome CompileText(const std::string& text, const std::string& binary,
+                      std::vector<std::string> arguments = {}) {
+    std::ofstream(source()) << text;
+    arguments.push_back(source());
+    arguments.push_back(binary);
+    return Compile(arguments);
+  }
+
+  // What the build passes for a form it embeds in an executable.
+  std::vector<std::string> Embedding(const std::string& script) const {
+    return {"--resource-script", script, "--class-check", check(), "--unit-header", header()};
   }
 
   std::string source() const { return (folder_ / "Test.form").string(); }
   std::string output() const { return (folder_ / "Test.bin").string(); }
+  std::string script() const { return (folder_ / "Test.rc").string(); }
+  std::string check() const { return (folder_ / "Test-class-check.cpp").string(); }
+  std::string header() const { return (folder_ / "Test.h").string(); }
 
   fs::path folder_;
 };
@@ -77,6 +92,13 @@ TEST_F(FormCompiler, RejectsWhatTheProgramWouldRefuseAtTheLineOfTheFault) {
   }
 }
 
+TEST_F(FormCompiler, RefusesAClassNameNoCxxClassCanHave) {
+  const Outcome outcome = CompileText("// comment\nTForms.Main MainForm {\n}\n", output());
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.diagnostics,
+            source() + ":2: error: class name TForms.Main is not a C++ class name\n");
+}
+
 TEST_F(FormCompiler, CompilesAValidSourceSilently) {
   const Outcome outcome = CompileBody("  Caption: \"Form6\"\n  Color: clBtnFace\n");
   EXPECT_EQ(outcome.exit_code, 0);
@@ -84,18 +106,90 @@ TEST_F(FormCompiler, CompilesAValidSourceSilently) {
   EXPECT_TRUE(fs::exists(output()));
 }
 
+std::string ReadText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string Generic(const std::string& path) { return fs::path(path).generic_string(); }
+
+// The resource is named after the form text's class, as the program looks it up; the class check
+// names that class from the global scope, at the form text's line, after the unit's header.
+TEST_F(FormCompiler, DerivesWhatLinksTheFormInFromTheFormTextsClass) {
+  const Outcome outcome =
+      CompileText("// comment\nTJournal_form2 JournalForm {\n}\n", output(), Embedding(script()));
+  ASSERT_EQ(outcome.exit_code, 0) << outcome.diagnostics;
+  EXPECT_EQ(outcome.diagnostics, "");
+  EXPECT_TRUE(fs::exists(output()));
+  EXPECT_EQ(ReadText(script()),
+            "#include <winresrc.h>\nLANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL\n"
+            "TJOURNAL_FORM2 RCDATA \"" +
+                Generic(output()) + "\"\n");
+  const std::string check_source = ReadText(check());
+  EXPECT_NE(check_source.find("#include \"" + Generic(header()) + "\"\n"), std::string::npos)
+      << check_source;
+  EXPECT_NE(check_source.find("#line 2 \"" + Generic(source()) +
+                              "\"\nstatic_assert(std::is_base_of_v<TForm, ::TJournal_form2>"),
+            std::string::npos)
+      << check_source;
+}
+
+TEST_F(FormCompiler, WritesNoOutputUnlessItCanWriteThemAll) {
+  const std::string nowhere = (folder_ / "Missing" / "Test.rc").string();
+  const Outcome outcome = CompileBody("  Caption: \"Form6\"\n", Embedding(nowhere));
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.diagnostics, nowhere + ": cannot write the file\n");
+  EXPECT_FALSE(fs::exists(output())) << "the binary written before the script is left behind";
+}
+
+TEST_F(FormCompiler, ShowsItsUsageForArgumentsOfNeitherForm) {
+  const std::vector<std::string> cases[] = {
+      {},
+      {"Test.form"},
+      {"Test.form", "Test.bin", "Extra"},
+      {"--resource-script", "Test.rc", "Test.form", "Test.bin"},  // without the class check
+      {"--syntax-only", "--resource-script", "Test.rc", "--class-check", "Test.cpp",
+       "--unit-header", "Test.h", "Test.form", "Test.bin"},  // an embedded form is checked in full
+      {"Test.form", "Test.bin", "--unit-header"},
+  };
+  for (const auto& arguments : cases) {
+    const Outcome outcome = Compile(arguments);
+    EXPECT_EQ(outcome.exit_code, 2) << testing::PrintToString(arguments);
+    EXPECT_EQ(outcome.diagnostics.rfind("usage: form_compiler", 0), 0u) << outcome.diagnostics;
+  }
+}
+
 TEST_F(FormCompiler, ChecksOnlyTheSyntaxWhenAskedTo) {
-  EXPECT_EQ(CompileBody("  Colour: clRed\n", "--syntax-only").exit_code, 0);
-  const Outcome outcome = CompileBody("  Colour:\n", "--syntax-only");
+  EXPECT_EQ(CompileBody("  Colour: clRed\n", {"--syntax-only"}).exit_code, 0);
+  const Outcome outcome = CompileBody("  Colour:\n", {"--syntax-only"});
   EXPECT_EQ(outcome.exit_code, 1);
   EXPECT_EQ(outcome.diagnostics, source() + ":3: error: expected a value\n");
 }
 
 TEST_F(FormCompiler, SaysSoWhenItCannotReadTheSource) {
   const std::string missing = (folder_ / "Missing.form").string();
-  const Outcome outcome = Compile("'" + missing + "' '" + output() + "'");
+  const Outcome outcome = Compile({missing, output()});
   EXPECT_EQ(outcome.exit_code, 1);
   EXPECT_EQ(outcome.diagnostics, missing + ": cannot read the file\n");
+}
+
+TEST_F(FormCompiler, FailsAndSaysSoWhenItCannotWriteTheOutput) {
+  const std::string nowhere = (folder_ / "Missing" / "Test.bin").string();
+  const Outcome outcome = CompileBodyTo("  Caption: \"Form6\"\n", nowhere);
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.diagnostics, nowhere + ": cannot write the file\n");
+}
+
+TEST_F(FormCompiler, FailsWhenTheWriteFailsOnlyAtTheCloseAndLeavesADeviceAlone) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "no device on Windows takes a file's opening and then fails its writes";
+#else
+  // The full device takes the opening and the buffered write, and fails the flush at the close.
+  const Outcome outcome = CompileBodyTo("  Caption: \"Form6\"\n", "/dev/full");
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.diagnostics, "/dev/full: cannot write the file\n");
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+#endif
 }
 
 }  // namespace

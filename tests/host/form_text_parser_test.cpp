@@ -39,6 +39,7 @@ TEST(FormTextParser, ReadsEveryKindOfValue) {
                                {"OldCreateOrder", false},
                                {"Scaled", true}}};
   EXPECT_EQ(form.object, expected);
+  EXPECT_EQ(form.class_line, 2);
   EXPECT_EQ(form.property_lines, (std::vector<int>{3, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 

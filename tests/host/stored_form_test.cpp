@@ -226,26 +226,4 @@ TEST(StoredFormValidation, Names) {
   EXPECT_FALSE(IsValidName(std::string(256, 'A')));
 }
 
-TEST(StoredFormValidation, Utf8) {
-  for (std::string_view valid : {"", "abc", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80",
-                                 "\xEF\xBF\xBF", "\xF4\x8F\xBF\xBF"}) {
-    EXPECT_TRUE(IsValidUtf8(valid)) << valid;
-  }
-  const char* const invalid[] = {
-      "\x80",              // a continuation byte alone
-      "\xC3",              // a sequence cut short
-      "\xE2\x82",          // likewise
-      "\xC0\x80",          // overlong
-      "\xE0\x80\x80",      // overlong
-      "\xF0\x80\x80\x80",  // overlong
-      "\xED\xA0\x80",      // a surrogate
-      "\xF4\x90\x80\x80",  // beyond U+10FFFF
-      "\xF5\x80\x80\x80",  // likewise
-      "\xC3\x28",          // a second byte that is no continuation
-      "\xFF",
-  };
-  for (std::string_view text : invalid)
-    EXPECT_FALSE(IsValidUtf8(text)) << testing::PrintToString(text);
-}
-
 }  // namespace

@@ -130,6 +130,8 @@ upgrade_msi=$packages/signed/Quorvane-$upgrade_version-x64.msi
 
 snapshot before
 
+# That Windows Installer refuses a damaged package is its own affair; what this guards of ours is
+# that a failed install comes back through our msiexec wrapper as a failure, changing nothing.
 head -c $(($(stat -c %s "$base_msi") / 2)) "$base_msi" >"$work/truncated.msi"
 if msiexec /i "$(windows_path "$work/truncated.msi")" /qn; then
   fail "a truncated package was installed"

@@ -8,7 +8,8 @@
 # It checks that two unsigned builds with one SOURCE_DATE_EPOCH are the same byte for byte, that
 # the zip carries the program unchanged, that the signatures verify against the authority and
 # fail once a byte of the program is changed, that signing adds nothing but the signature, and
-# that the password is nowhere in what it made.
+# that the password is neither handed to the signer on its command line or in its environment
+# nor anywhere in what it made.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/../fail.sh
@@ -79,10 +80,25 @@ EOF
     -passout "file:$secrets/password" -out "$secrets/signer.p12"
 } 2>"$secrets/openssl.log" || { cat "$secrets/openssl.log" >&2; fail "openssl failed"; }
 
-SIGN_PKCS12=$secrets/signer.p12 SIGN_PASSWORD_FILE=$secrets/password \
+# A stand-in for the signer, first on the PATH, writes down what it is given (its arguments and
+# its environment) and hands over to the real one: the password must be in neither, where other
+# processes of the machine can read it.
+real_signer=$(command -v osslsigncode)
+mkdir "$secrets/bin"
+cat >"$secrets/bin/osslsigncode" <<EOF
+#!/usr/bin/env bash
+{ printf '%s\n' "\$@"; env; } >>"$secrets/signer-calls"
+exec "$real_signer" "\$@"
+EOF
+chmod +x "$secrets/bin/osslsigncode"
+
+PATH=$secrets/bin:$PATH SIGN_PKCS12=$secrets/signer.p12 SIGN_PASSWORD_FILE=$secrets/password \
   "$dist" "$executable" "$upgrade_version" "$packages/signed" >"$packages/signed.log" 2>&1 ||
   { cat "$packages/signed.log" >&2; fail "the signed build failed"; }
 unpack_program "$packages/signed/Quorvane-$upgrade_version-x64.zip" "$packages/signed"
+[ -s "$secrets/signer-calls" ] || fail "the signer was not called through the PATH"
+grep -qF "$password" "$secrets/signer-calls" &&
+  fail "the password was handed to the signer on its command line or in its environment"
 grep -rqF "$password" "$packages" && fail "the password was written into $packages"
 
 # verify FILE: the signature verifies against the throwaway authority and names the product.
@@ -92,13 +108,17 @@ verify() {
 }
 verify "$packages/signed/Quorvane.exe" || fail "the signed program does not verify"
 verify "$packages/signed/Quorvane-$upgrade_version-x64.msi" || fail "the signed MSI does not verify"
+# Guards our verify step: it fails where there is no signature, so its passes above mean one is
+# there.
 verify "$packages/unsigned/Quorvane.exe" && fail "the unsigned program verifies"
 # Signing adds the signature and nothing else: without it, the program is the unsigned one.
 osslsigncode remove-signature -in "$packages/signed/Quorvane.exe" -out "$packages/unsigned-again.exe" \
   >/dev/null
 cmp "$packages/unsigned-again.exe" "$executable" || fail "signing changed more than the signature"
 
-# One byte of the program's code, inverted.
+# One byte of the program's code, inverted. That the signer's verification rejects it is the
+# tool's own affair; what this guards of ours is the verify step: its passes above mean the
+# signatures match the bytes we ship, not only that there are signatures.
 tampered=$packages/tampered.exe
 cp "$packages/signed/Quorvane.exe" "$tampered"
 offset=4096

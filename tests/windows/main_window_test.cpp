@@ -182,10 +182,28 @@ TEST_F(WindowManagersView, ShowsTheProgramsIconBigAndSmall) {
   EXPECT_EQ(program_->close(), 0u);
 }
 
+// What the window's frame answers for a point on the screen, as it answers the mouse.
+LRESULT HitTest(HWND window, POINT point) {
+  DWORD_PTR answer = HTERROR;
+  ::SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y), SMTO_ABORTIFHUNG,
+                        5000, &answer);
+  return static_cast<LRESULT>(answer);
+}
+
 TEST(MainWindow, MinimizesMaximizesRestoresAndResizesWithoutLimits) {
   RunningProgram program;
   ASSERT_TRUE(program.form());
   HWND form = program.form();
+
+  // Showing and placing succeed whatever the style; what lets the user resize the window is a
+  // frame whose edges and corners answer the mouse with the sizing codes.
+  const RECT frame = program.describe_form().window_rect;
+  const LONG middle_x = (frame.left + frame.right) / 2;
+  const LONG middle_y = (frame.top + frame.bottom) / 2;
+  EXPECT_EQ(HitTest(form, {frame.left, middle_y}), HTLEFT);
+  EXPECT_EQ(HitTest(form, {frame.right - 1, middle_y}), HTRIGHT);
+  EXPECT_EQ(HitTest(form, {middle_x, frame.bottom - 1}), HTBOTTOM);
+  EXPECT_EQ(HitTest(form, {frame.right - 1, frame.bottom - 1}), HTBOTTOMRIGHT);
 
   ::ShowWindow(form, SW_MINIMIZE);
   EXPECT_TRUE(driver::wait_until([&] { return ::IsIconic(form); }, 5s));
@@ -247,8 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
 
 TEST(MainWindow, ScalesItsClientAreaToTheScreenDensity) {
-  // Windows applies a new density only to the next sign-in; Wine, to the next process.
-  if (!driver::Wine::find()) GTEST_SKIP() << "the screen density changes at once only under Wine";
+  // The program declares no awareness of densities: Windows tells it 96 whatever the screen and
+  // stretches its window instead, so its own scaling runs only where Wine passes a density on (to
+  // the next process started).
+  if (!driver::Wine::find()) GTEST_SKIP() << "the program scales itself only under Wine";
   ScreenDensity density(120);
   RunningProgram program;
   ASSERT_TRUE(program.form());

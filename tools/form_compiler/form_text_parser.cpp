@@ -4,6 +4,7 @@
 
 #include "form_text_error.h"
 #include "form_text_lexer.h"
+#include "runtime/text_encoding.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ class FormTextParser {
 
   FormText Form() {
     FormText form;
+    form.class_line = current_.line;
     form.object.class_name = Name("a class name");
     form.object.name = Name("an object name");
     Expect("{");
@@ -68,7 +70,7 @@ class FormTextParser {
         Advance();
         return token.integer;
       case Token::Kind::String:
-        if (!stored_form::IsValidUtf8(token.text)) Fail("string is not valid UTF-8");
+        if (!IsValidUtf8(token.text)) Fail("string is not valid UTF-8");
         Advance();
         return std::move(token.text);
       case Token::Kind::Name:

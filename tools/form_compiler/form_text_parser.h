@@ -5,9 +5,10 @@
 
 #include "components/stored_form.h"
 
-// A parsed source: the object, and the line each of its properties was written on.
+// A parsed source: the object, and the lines its class and each of its properties were written on.
 struct FormText {
   stored_form::StoredObject object;
+  int class_line = 1;
   std::vector<int> property_lines;  // one per property, in the same order
 };
 

@@ -1,20 +1,72 @@
 // form_compiler [--syntax-only] <text source> <binary output>: compiles a form's text source into
 // the stored form description that the program carries as a resource.
-#include <cstdio>
+//
+// form_compiler --resource-script <file> --class-check <file> --unit-header <file> <text source>
+//               <binary output>: compiles it for an executable, and writes besides what links it
+// in: the resource script, with the resource named after the form text's class, and a C++ source
+// that compiles only where the unit header declares that class as a form class.
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "components/stored_form.h"
+#include "form_embedding.h"
 #include "form_text_check.h"
 #include "form_text_error.h"
 #include "form_text_parser.h"
 
 namespace {
 
-bool ReadFile(const char* path, std::string& text) {
+constexpr std::string_view kUsage =
+    "usage: form_compiler [--syntax-only] <text source> <binary output>\n"
+    "       form_compiler --resource-script <file> --class-check <file> --unit-header <file>\n"
+    "                     <text source> <binary output>\n";
+
+struct Arguments {
+  bool syntax_only = false;
+  std::string resource_script;
+  std::string class_check;
+  std::string unit_header;
+  std::vector<std::string> files;  // the text source and the binary output
+
+  bool Embeds() const { return !resource_script.empty(); }
+};
+
+// Empty when the arguments are not one of the two forms the usage shows. The fuzzer's seeds hold
+// what a form refuses on purpose, so they are checked for syntax only; what an executable embeds
+// is always checked in full.
+std::optional<Arguments> ParseArguments(int argc, char** argv) {
+  Arguments arguments;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    std::string* value = argument == "--resource-script" ? &arguments.resource_script
+                         : argument == "--class-check"   ? &arguments.class_check
+                         : argument == "--unit-header"   ? &arguments.unit_header
+                                                         : nullptr;
+    if (value) {
+      if (++i == argc) return std::nullopt;
+      *value = argv[i];
+    } else if (argument == "--syntax-only") {
+      arguments.syntax_only = true;
+    } else {
+      arguments.files.emplace_back(argument);
+    }
+  }
+  const bool embeds = arguments.Embeds();
+  if (arguments.files.size() != 2 || arguments.class_check.empty() == embeds ||
+      arguments.unit_header.empty() == embeds || (embeds && arguments.syntax_only)) {
+    return std::nullopt;
+  }
+  return arguments;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
   std::ostringstream contents;
@@ -23,24 +75,60 @@ bool ReadFile(const char* path, std::string& text) {
   return !file.bad();
 }
 
-bool WriteFile(const char* path, const std::vector<std::uint8_t>& bytes) {
+// A write can fail as late as the close, which flushes what the stream still holds (a full disk),
+// so the file counts as written only once it is closed.
+bool WriteFile(const std::string& path, std::string_view contents) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  return file.good();
+  file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+  file.close();
+  return !file.fail();
+}
+
+// A half-written output must not look built to the next build. Only a regular file is ours to
+// remove: an output that names a device or anything else is left as it was.
+void RemoveOutput(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
+}
+
+struct Output {
+  std::string path;
+  std::string contents;
+};
+
+std::vector<Output> Outputs(const Arguments& arguments, const FormText& form) {
+  const std::string& source = arguments.files[0];
+  const std::string& binary = arguments.files[1];
+  const std::vector<std::uint8_t> bytes = stored_form::Write(form.object);
+  std::vector<Output> outputs{{binary, std::string(bytes.begin(), bytes.end())}};
+  if (arguments.Embeds()) {
+    outputs.push_back({arguments.resource_script, ResourceScript(form, binary)});
+    outputs.push_back(
+        {arguments.class_check, ClassCheckSource(form, source, arguments.unit_header)});
+  }
+  return outputs;
+}
+
+// Writes every output, or none: after a failure the outputs written so far are removed too.
+bool WriteOutputs(const std::vector<Output>& outputs) {
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (WriteFile(outputs[i].path, outputs[i].contents)) continue;
+    std::cerr << outputs[i].path << ": cannot write the file\n";
+    for (std::size_t k = 0; k <= i; ++k) RemoveOutput(outputs[k].path);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The fuzzer's seeds hold what a form refuses on purpose, so they are checked for syntax only.
-  const bool syntax_only = argc == 4 && std::string_view(argv[1]) == "--syntax-only";
-  if (argc != 3 && !syntax_only) {
-    std::cerr << "usage: form_compiler [--syntax-only] <text source> <binary output>\n";
+  const std::optional<Arguments> arguments = ParseArguments(argc, argv);
+  if (!arguments) {
+    std::cerr << kUsage;
     return 2;
   }
-  const char* source = argv[argc - 2];
-  const char* output = argv[argc - 1];
+  const std::string& source = arguments->files[0];
   std::string text;
   if (!ReadFile(source, text)) {
     std::cerr << source << ": cannot read the file\n";
@@ -48,15 +136,10 @@ int main(int argc, char** argv) {
   }
   try {
     const FormText form = ParseFormText(text);
-    if (!syntax_only) CheckFormText(form);
-    if (!WriteFile(output, stored_form::Write(form.object))) {
-      std::cerr << output << ": cannot write the file\n";
-      std::remove(output);
-      return 1;
-    }
+    if (!arguments->syntax_only) CheckFormText(form);
+    return WriteOutputs(Outputs(*arguments, form)) ? 0 : 1;
   } catch (const FormTextError& error) {
     std::cerr << source << ':' << error.Line() << ": error: " << error.what() << '\n';
     return 1;
   }
-  return 0;
 }

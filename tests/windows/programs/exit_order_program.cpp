@@ -2,12 +2,11 @@
 // exit do, to the file named by its one argument. It has a second form besides the main form.
 #include <objbase.h>
 
-#include <string>
-
 #include "command_line.h"
 #include "components/application.h"
 #include "components/com_startup.h"
 #include "journal.h"
+#include "journal_forms.h"
 #include "runtime/program.h"
 
 namespace {
@@ -80,36 +79,6 @@ constinit const runtime::Unit kFormUnit{kApplicationUses, [] { Note("form unit i
                                           Note("form unit finalized");
                                           com_watch.watching = true;
                                         }};
-
-}  // namespace
-
-// Notes when its window is destroyed and when it is freed.
-class TJournalForm : public TForm {
- public:
-  TJournalForm(TComponent* owner, const std::type_info& form_class)
-      : TJournalForm(owner, form_class, "main form") {}
-  ~TJournalForm() override { Note(label_ + " freed"); }
-
- protected:
-  TJournalForm(TComponent* owner, const std::type_info& form_class, std::string label)
-      : TForm(owner, form_class), label_(std::move(label)) {}
-
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-    if (message == WM_DESTROY) Note(label_ + " window destroyed");
-    return TForm::HandleMessage(message, wparam, lparam);
-  }
-
- private:
-  std::string label_;
-};
-
-class TSecondForm : public TJournalForm {
- public:
-  TSecondForm(TComponent* owner, const std::type_info& form_class)
-      : TJournalForm(owner, form_class, "second form") {}
-};
-
-namespace {
 
 TJournalForm* JournalForm = nullptr;
 TSecondForm* SecondForm = nullptr;

@@ -5,35 +5,29 @@
 #include "components/application.h"
 #include "components/com_startup.h"
 #include "loop_error_messages.h"
+#include "raising_form.h"
 #include "runtime/exception.h"
 #include "runtime/program.h"
 
-class TRaisingForm : public TForm {
- public:
-  using TForm::TForm;
-
- protected:
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-    switch (message) {
-      case kRaiseChain:
-        RaiseChain();
-      case kRaiseAbort:
-        Raise<EAbort>(L"Operation aborted");
-      case kRaiseOutOfMemory:
-        throw std::bad_alloc();
-      default:
-        return TForm::HandleMessage(message, wparam, lparam);
-    }
+LRESULT TRaisingForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case kRaiseChain:
+      RaiseChain();
+    case kRaiseAbort:
+      Raise<EAbort>(L"Operation aborted");
+    case kRaiseOutOfMemory:
+      throw std::bad_alloc();
+    default:
+      return TForm::HandleMessage(message, wparam, lparam);
   }
+}
 
- private:
-  // Outer wraps middle (empty message) wraps innermost: the innermost non-empty message is shown.
-  [[noreturn]] static void RaiseChain() {
-    auto innermost = std::make_shared<EReadError>(L"Innermost cause");
-    auto middle = std::make_shared<Exception>(L"", innermost);
-    Raise<Exception>(L"Outer failure", middle);
-  }
-};
+// Outer wraps middle (empty message) wraps innermost: the innermost non-empty message is shown.
+void TRaisingForm::RaiseChain() {
+  auto innermost = std::make_shared<EReadError>(L"Innermost cause");
+  auto middle = std::make_shared<Exception>(L"", innermost);
+  Raise<Exception>(L"Outer failure", middle);
+}
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "components/com_startup.h"
 #include "import_patch.h"
 #include "journal.h"
+#include "probe_form.h"
 #include "runtime/exception.h"
 #include "runtime/program.h"
 
@@ -20,7 +21,6 @@ class EProbeFailure : public Exception {
   using Exception::Exception;
 };
 
-class TProbeForm;
 class TUnstoredForm : public TForm {
  public:
   using TForm::TForm;
@@ -34,21 +34,18 @@ TUnstoredForm* UnstoredForm = nullptr;
 
 }  // namespace
 
-class TProbeForm : public TForm {
- public:
-  TProbeForm(TComponent* owner, const std::type_info& form_class) : TForm(owner, form_class) {
-    if (ProbeForm == this) journal::Note("the variable refers to the form while it is built");
-    if (failure == L"construction") Raise<EProbeFailure>(L"The form refuses to be constructed");
-  }
+TProbeForm::TProbeForm(TComponent* owner, const std::type_info& form_class)
+    : TForm(owner, form_class) {
+  if (ProbeForm == this) journal::Note("the variable refers to the form while it is built");
+  if (failure == L"construction") Raise<EProbeFailure>(L"The form refuses to be constructed");
+}
 
- protected:
-  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override {
-    if (message == WM_CREATE && failure == L"window") {
-      Raise<EProbeFailure>(L"The form's window refuses to be created");
-    }
-    return TForm::HandleMessage(message, wparam, lparam);
+LRESULT TProbeForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_CREATE && failure == L"window") {
+    Raise<EProbeFailure>(L"The form's window refuses to be created");
   }
-};
+  return TForm::HandleMessage(message, wparam, lparam);
+}
 
 namespace {
 

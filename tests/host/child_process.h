@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// What a program that ran to its end left: its exit code (-1 when it could not be started or did
+// not end normally) and everything it wrote to its standard output and error, interleaved as
+// written, with line ends as "\n".
+struct ChildOutcome {
+  int exit_code = -1;
+  std::string output;
+};
+
+// Runs the program with these arguments, each passed to it as one argument whatever it holds, and
+// waits for its end. No shell is involved.
+ChildOutcome RunChild(const std::filesystem::path& program,
+                      const std::vector<std::string>& arguments);

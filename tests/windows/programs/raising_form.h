@@ -1,0 +1,15 @@
+#pragma once
+
+#include "components/form.h"
+
+// The loop-error test program's form: it answers the messages of loop_error_messages.h by raising.
+class TRaisingForm : public TForm {
+ public:
+  using TForm::TForm;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+
+ private:
+  [[noreturn]] static void RaiseChain();
+};
