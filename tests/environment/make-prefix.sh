@@ -17,6 +17,11 @@ keep=false
 if [ "$1" = --cached ]; then
   keep=true
   prefix=$cache/wine-$key/$2
+  # A prefix gets its name only once it is complete.
+  if [ -d "$prefix" ]; then
+    echo "$prefix"
+    exit 0
+  fi
 else
   prefix=$(realpath -m "$1")
 fi
@@ -51,7 +56,7 @@ make_template() {
 }
 
 copy_template() {
-  if $keep && [ -d "$prefix" ]; then return; fi
+  if $keep && [ -d "$prefix" ]; then return; fi # made while this call waited for the lock
   rm -rf "$prefix" "$prefix.partial"
   cp -a --reflink=auto "$template" "$prefix.partial"
   mv "$prefix.partial" "$prefix"
