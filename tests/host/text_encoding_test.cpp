@@ -12,7 +12,7 @@ namespace {
 // The UTF-16 code units a text of wide characters takes, whatever the width of wchar_t.
 std::size_t Utf16Units(const std::wstring& wide) {
   std::size_t units = 0;
-  for (wchar_t c : wide) units += static_cast<std::uint32_t>(c) > 0xFFFF ? 2 : 1;
+  for (wchar_t c : wide) units += (static_cast<std::uint32_t>(c) >> 16) != 0 ? 2 : 1;
   return units;
 }
 
