@@ -30,6 +30,7 @@ for build in "$@"; do
     grep -vxF -f <(printf '%s\n' "${analysed_before[@]}" "/"))
   analysed_before+=("${analysed[@]}")
   echo "clang-tidy: ${#analysed[@]} files of $build"
+  [ ${#analysed[@]} -eq 0 ] && continue
   printf '%s\0' "${analysed[@]}" | xargs -0 -n 1 -P "$jobs" scripts/tidy-cached.sh "$build" ||
     status=1
 done

@@ -37,13 +37,17 @@ command=$(sed -n 2p <<<"$entry")
 # The command with its output replaced by the preprocessor's, which goes to standard output.
 # shellcheck disable=SC2001 # a pattern that spans words
 preprocess=$(sed -E 's/ -o [^ ]+ -c / -E /' <<<"$command")
+# The checkout's own folder is left out of the key, so that another clone of the same sources
+# finds the verdict; the folder as a pattern for sed, its special characters escaped.
+# shellcheck disable=SC2001 # escapes a set of characters, which no expansion does
+root_pattern=$(sed 's/[][\.*^$|]/\\&/g' <<<"$root")
 key=$({
   clang-tidy --version
   cat "$root/.clang-tidy"
   echo "$command"
   # A source that does not preprocess is analysed, and clang-tidy says what is wrong with it.
   (cd "$directory" && eval "$preprocess") 2>/dev/null || true
-} | sha256sum | cut -d' ' -f1)
+} | sed "s|$root_pattern/|/|g" | sha256sum | cut -d' ' -f1)
 [ -e "$cache/$key" ] && exit 0
 
 set +e

@@ -23,21 +23,24 @@ if [ "${2:-}" != --hidden ]; then
     echo "skipped: no mount namespace can be made here"
     exit 77
   fi
-  exec "${namespace[@]}" env WORK="$work" "$0" "$source_dir" --hidden
+  status=0
+  "${namespace[@]}" "$0" "$source_dir" --hidden "$work" || status=$?
+  exit $status
 fi
+work=$3
 
-mkdir "$WORK/empty"
+mkdir "$work/empty"
 for folder in "${installed[@]}"; do
-  [ -d "$folder" ] && mount --bind "$WORK/empty" "$folder"
+  [ -d "$folder" ] && mount --bind "$work/empty" "$folder"
 done
 [ -e /usr/src/googletest/CMakeLists.txt ] && fail "the installed GoogleTest is still visible"
 
-build=$WORK/build
+build=$work/build
 cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DFETCHCONTENT_SOURCE_DIR_GOOGLETEST="$WORK/googletest-copy" -DFETCHCONTENT_FULLY_DISCONNECTED=ON \
-  >"$WORK/configure.log" 2>&1 || { cat "$WORK/configure.log"; fail "configuring failed"; }
-grep -qF "\"file\": \"$WORK/googletest-copy/googletest/src/gtest-all.cc\"" \
+  -DFETCHCONTENT_SOURCE_DIR_GOOGLETEST="$work/googletest-copy" -DFETCHCONTENT_FULLY_DISCONNECTED=ON \
+  >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "configuring failed"; }
+grep -qF "\"file\": \"$work/googletest-copy/googletest/src/gtest-all.cc\"" \
   "$build/compile_commands.json" || fail "GoogleTest did not come from the copy handed to FetchContent"
-cmake --build "$build" --target gtest_main -j2 >"$WORK/build.log" 2>&1 ||
-  { cat "$WORK/build.log"; fail "GoogleTest from FetchContent did not build"; }
+cmake --build "$build" --target gtest_main -j2 >"$work/build.log" 2>&1 ||
+  { cat "$work/build.log"; fail "GoogleTest from FetchContent did not build"; }
 echo "GoogleTest: the pinned release's place taken by a local copy, configured and built"
