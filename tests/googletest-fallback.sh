@@ -36,7 +36,10 @@ done
 [ -e /usr/src/googletest/CMakeLists.txt ] && fail "the installed GoogleTest is still visible"
 
 build=$work/build
-cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+# Compiled through the compiler cache, with the work folder's paths rewritten, so that a later run
+# takes GoogleTest's objects from it.
+export CCACHE_BASEDIR=$work
+cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DFETCHCONTENT_SOURCE_DIR_GOOGLETEST="$work/googletest-copy" -DFETCHCONTENT_FULLY_DISCONNECTED=ON \
   >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; fail "configuring failed"; }
 grep -qF "\"file\": \"$work/googletest-copy/googletest/src/gtest-all.cc\"" \

@@ -2,7 +2,7 @@
 # Builds the program twice from the same sources with one SOURCE_DATE_EPOCH, in two fresh build
 # folders, and checks that the executables are the same byte for byte and carry that moment as
 # their LastCompiledTime. The first build compiles everything with the compiler cache off; the
-# second may take its objects from the cache, so the two also prove that the cache gives the bytes
+# second takes what it can from the cache, so the two also prove that the cache gives the bytes
 # the compiler would. Then rebuilds the first with a later epoch, without configuring again, to
 # prove the time is stamped at build time and not at configure time.
 #
@@ -13,10 +13,14 @@ source "$(dirname "$0")/fail.sh"
 
 source_dir="$1"
 preset="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+# Beside the preset's own build folder (build/<preset>), so that, with the checkout's paths
+# rewritten by the compiler cache as the presets' builds have them, the second build finds the
+# objects the preset's build left in the cache.
+work="$source_dir/build/reproducible-$preset"
+trap 'rm -rf "$work-first" "$work-second"' EXIT
 
 build() {  # build folder
+  rm -rf "$1"
   cmake -S "$source_dir" --preset "$preset" -B "$1" >/dev/null
   cmake --build "$1" --target Quorvane -j2 >/dev/null
 }
@@ -28,16 +32,16 @@ carries_time() {  # executable, "YYYY-MM-DD HH:MM:SS"; version strings are UTF-1
 }
 
 export SOURCE_DATE_EPOCH=1604492369  # 2020-11-04 12:19:29 UTC
-CCACHE_DISABLE=1 build "$work/first"
-build "$work/second"
-cmp "$work/first/Quorvane.exe" "$work/second/Quorvane.exe" ||
+CCACHE_DISABLE=1 build "$work-first"
+CCACHE_BASEDIR="$source_dir" CCACHE_DEPEND=1 build "$work-second"
+cmp "$work-first/Quorvane.exe" "$work-second/Quorvane.exe" ||
   fail "two builds with one SOURCE_DATE_EPOCH differ (the second one with the compiler cache)"
-carries_time "$work/first/Quorvane.exe" "2020-11-04 12:19:29" ||
+carries_time "$work-first/Quorvane.exe" "2020-11-04 12:19:29" ||
   fail "LastCompiledTime does not name SOURCE_DATE_EPOCH (as UTC)"
 
 export SOURCE_DATE_EPOCH=1604492400  # one build later: 2020-11-04 12:20:00 UTC
-CCACHE_DISABLE=1 cmake --build "$work/first" --target Quorvane -j2 >/dev/null
-carries_time "$work/first/Quorvane.exe" "2020-11-04 12:20:00" ||
+CCACHE_DISABLE=1 cmake --build "$work-first" --target Quorvane -j2 >/dev/null
+carries_time "$work-first/Quorvane.exe" "2020-11-04 12:20:00" ||
   fail "a rebuild without configuring kept the old LastCompiledTime"
 
 echo "reproducible: identical executables, with and without the compiler cache, stamped at build time"
