@@ -7,7 +7,10 @@ if(MSVC)
                       "$<$<COMPILE_LANGUAGE:CXX>:/permissive-;/EHsc>")
   add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 else()
-  add_compile_options(-Wall -Wextra -Wpedantic)
+  # Narrowing conversions and shadowed names are what MSVC's /W4 warns of beyond these, so the
+  # GCC and clang builds hold the code to them too. A change of sign alone is not among them, and
+  # GCC leaves it out of -Wconversion for C++: clang is told to agree.
+  add_compile_options(-Wall -Wextra -Wpedantic -Wconversion -Wshadow -Wno-sign-conversion)
 endif()
 
 # The continuous integration run holds both compilers to zero warnings; a local build only

@@ -32,8 +32,8 @@ else()
   FetchContent_MakeAvailable(googletest)
 endif()
 
-# GoogleTest's warnings are its authors' to mend; ours alone fail a build that treats them as
-# errors.
+# GoogleTest's warnings are its authors' to mend, in its own sources and in its headers as our
+# tests include them; ours alone fail a build that treats them as errors.
 foreach(target gtest gtest_main)
-  set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+  set_target_properties(${target} PROPERTIES COMPILE_WARNING_AS_ERROR OFF SYSTEM ON)
 endforeach()

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ShowCase{"Normal", SW_SHOWNORMAL, false, false},
                     ShowCase{"Maximized", SW_SHOWMAXIMIZED, true, false},
                     ShowCase{"MinimizedNotActivated", SW_SHOWMINNOACTIVE, false, true}),
-    [](const testing::TestParamInfo<ShowCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<ShowCase>& tested) { return tested.param.name; });
 
 TEST(MainWindow, IsASizeableUnownedTopLevelWindowWithTheStoredCaptionAndClientArea) {
   RunningProgram program;
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase{"SystemMenuClose",
                               [](HWND form) { ::PostMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0); }},
                     CloseCase{"AltF4", &PressAltF4}),
-    [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<CloseCase>& tested) { return tested.param.name; });
 
 TEST(MainWindow, ScalesItsClientAreaToTheScreenDensity) {
   // The program declares no awareness of densities: Windows tells it 96 whatever the screen and

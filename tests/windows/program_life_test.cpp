@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                              {L"unit initialized", L"main program started",
                               L"box Application Error", L"unit finalized", L"window destroyed",
                               L"box program_life_test", L"form freed"}}),
-    [](const testing::TestParamInfo<LifeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<LifeCase>& tested) { return tested.param.name; });
 
 // Nothing of one life (the application, a window class, the exit work) is in the way of the next.
 TEST(ProgramLives, FollowOneAnotherInOneProcess) {
