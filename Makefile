@@ -34,8 +34,7 @@ test: configure
 # The edit loop: the GCC build, its unit tests and its end-to-end tests, less the slow proofs
 # (the soak test, the reproducible build and the release packages), which make test runs.
 check: build/mingw-wine/CMakeCache.txt
-	@cmake --build --preset mingw-wine -j2
-	@ctest --preset mingw-wine --label-exclude slow
+	@scripts/test.sh check
 
 # Format, static analysis and shell scripts; the analysis reads the compile databases that
 # configuring writes.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # test.sh: builds the configured builds (mingw-wine, clang-wine, sanitize) and runs every test of
 # each; fails if any build or test fails, after running all that can run.
+# test.sh check: the edit loop; builds mingw-wine and runs its tests less those labelled slow.
 #
 # The Windows suites spend most of their time waiting on Wine, so a suite runs while the next build
 # compiles: the GCC suite beside the clang and sanitizer builds, then the clang suite beside it.
@@ -30,7 +31,13 @@ step() {
 # shellcheck disable=SC2317 # called through step
 build() { cmake --build --preset "$1" -j2; }
 # shellcheck disable=SC2317 # called through step
-tests() { ctest --preset "$1"; }
+tests() { ctest --preset "$@"; }
+
+if [ "${1:-}" = check ]; then
+  step "mingw-wine build" build mingw-wine || exit
+  step "mingw-wine tests" tests mingw-wine --label-exclude slow
+  exit
+fi
 
 status=0
 step "mingw-wine build" build mingw-wine || status=1
