@@ -23,7 +23,10 @@ start_session() {
   # Neither the server nor the services may inherit the lock, or they would hold it all along.
   setsid wineserver -f -p30 </dev/null >/dev/null 2>&1 {lock}>&- &
   server_pid=$!
-  server_start=$(start_time_of "$server_pid")
+  # Where a server this script did not start already serves the prefix (a Wine program started it
+  # when the recorded one had just ended), the new one exits at once; the session is then that
+  # server's, and the next run starts a server of its own once it has gone.
+  server_start=$(start_time_of "$server_pid") || server_start=ended
   echo "server_pid=$server_pid server_start=$server_start" >"$session"
   setsid timeout 120 wine wineboot </dev/null >/dev/null 2>&1 {lock}>&-
 }
