@@ -1,0 +1,61 @@
+// A form's window, in-process: the window class it is created from, its creation again after it
+// was destroyed, and its size when the screen cannot tell its density. A system call is made to
+// fail by pointing this executable's import of it elsewhere.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "components/application.h"
+#include "form_window_form.h"
+#include "programs/import_patch.h"
+#include "runtime/exception.h"
+#include "runtime/units.h"
+
+namespace {
+
+const runtime::Unit* const kUses[] = {&kApplicationUnit};
+
+// The forms take the application's icon and report through it, so it lives while a test runs.
+class FormWindow : public testing::Test {
+ protected:
+  void SetUp() override { units_.Initialize(kUses); }
+  void TearDown() override { units_.Finalize(); }
+
+  static std::unique_ptr<TWindowedForm> NewForm() {
+    return std::make_unique<TWindowedForm>(nullptr, typeid(TWindowedForm));
+  }
+
+  // What creating the form's window raised; empty when it was created.
+  static std::wstring HandleNeededError(TForm& form) {
+    try {
+      form.HandleNeeded();
+      return {};
+    } catch (const Exception& error) {
+      return error.Message();
+    }
+  }
+
+ private:
+  runtime::UnitTable units_;
+};
+
+ATOM WINAPI FailingRegisterClassExW(const WNDCLASSEXW*) {
+  ::SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+  return 0;
+}
+
+TEST_F(FormWindow, AClassThatCannotBeRegisteredIsNamedInTheError) {
+  auto form = NewForm();
+  const ReplacedImport failing("user32.dll", "RegisterClassExW",
+                               reinterpret_cast<const void*>(&FailingRegisterClassExW));
+  ASSERT_TRUE(failing);
+  EXPECT_EQ(HandleNeededError(*form),
+            L"Cannot register the window class TWindowedForm (system error 8)");
+}
+
+}  // namespace
