@@ -40,6 +40,9 @@ void TForm::HandleNeeded() {
   description.hIcon = Application->Icon();
   description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   description.lpszClassName = class_name_.c_str();
+  // The registration of an earlier window goes first: made while it stands, the new one would find
+  // the class registered and not own it, and the old one would unregister the class as it went.
+  window_class_.reset();
   window_class_ = std::make_unique<WindowClass>(description);
   background_ = std::make_unique<SolidBrush>(properties_.color);
 

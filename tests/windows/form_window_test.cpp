@@ -13,6 +13,7 @@
 #include "components/application.h"
 #include "form_window_form.h"
 #include "programs/import_patch.h"
+#include "registered_class.h"
 #include "runtime/exception.h"
 #include "runtime/units.h"
 
@@ -56,6 +57,29 @@ TEST_F(FormWindow, AClassThatCannotBeRegisteredIsNamedInTheError) {
   ASSERT_TRUE(failing);
   EXPECT_EQ(HandleNeededError(*form),
             L"Cannot register the window class TWindowedForm (system error 8)");
+}
+
+TEST_F(FormWindow, IsCreatedAgainAfterItWasDestroyedAndItsClassGoesWithTheForm) {
+  auto form = NewForm();
+  ASSERT_EQ(HandleNeededError(*form), L"");
+  ASSERT_TRUE(::DestroyWindow(form->Handle()));
+  ASSERT_FALSE(form->Handle());
+  EXPECT_EQ(HandleNeededError(*form), L"");
+  EXPECT_TRUE(::IsWindow(form->Handle()));
+  form.reset();
+  EXPECT_FALSE(ClassRegistered(L"TWindowedForm"));
+}
+
+// Forms of one class share its registration; the one that registered it may go first.
+TEST_F(FormWindow, AFormOutlivesTheFormOfItsClassThatRegisteredIt) {
+  auto first = NewForm();
+  auto second = NewForm();
+  ASSERT_EQ(HandleNeededError(*first), L"");
+  ASSERT_EQ(HandleNeededError(*second), L"");
+  ASSERT_TRUE(::DestroyWindow(second->Handle()));
+  first.reset();
+  EXPECT_EQ(HandleNeededError(*second), L"");
+  EXPECT_TRUE(::IsWindow(second->Handle()));
 }
 
 }  // namespace
