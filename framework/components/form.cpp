@@ -26,7 +26,8 @@ void TForm::ReadStoredDescription() {
 void TForm::ScaleToScreen() {
   const int screen = ScreenPixelsPerInch();
   const int designed = properties_.pixels_per_inch;
-  if (!scaled_ || screen == designed || designed <= 0) return;
+  // A screen whose density is unknown (0) keeps the designed size.
+  if (!scaled_ || screen <= 0 || screen == designed || designed <= 0) return;
   properties_.client_width = MulDiv(properties_.client_width, screen, designed);
   properties_.client_height = MulDiv(properties_.client_height, screen, designed);
   properties_.font.height = MulDiv(properties_.font.height, screen, designed);

@@ -82,4 +82,21 @@ TEST_F(FormWindow, AFormOutlivesTheFormOfItsClassThatRegisteredIt) {
   EXPECT_TRUE(::IsWindow(second->Handle()));
 }
 
+HDC WINAPI NoDeviceContext(HWND) { return nullptr; }
+
+TEST_F(FormWindow, KeepsItsDesignedSizeWhenTheScreenCannotTellItsDensity) {
+  std::unique_ptr<TWindowedForm> form;
+  {
+    const ReplacedImport no_screen("user32.dll", "GetDC",
+                                   reinterpret_cast<const void*>(&NoDeviceContext));
+    ASSERT_TRUE(no_screen);
+    form = NewForm();  // the form is scaled to the screen as it is constructed
+  }
+  ASSERT_EQ(HandleNeededError(*form), L"");
+  RECT client{};
+  ASSERT_TRUE(::GetClientRect(form->Handle(), &client));
+  EXPECT_EQ(client.right, 240);
+  EXPECT_EQ(client.bottom, 120);
+}
+
 }  // namespace
