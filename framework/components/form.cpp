@@ -26,7 +26,8 @@ void TForm::ReadStoredDescription() {
 void TForm::ScaleToScreen() {
   const int screen = ScreenPixelsPerInch();
   const int designed = properties_.pixels_per_inch;
-  if (!scaled_ || screen == designed || designed <= 0) return;
+  // A screen whose density is unknown (0) keeps the designed size.
+  if (!scaled_ || screen <= 0 || screen == designed || designed <= 0) return;
   properties_.client_width = MulDiv(properties_.client_width, screen, designed);
   properties_.client_height = MulDiv(properties_.client_height, screen, designed);
   properties_.font.height = MulDiv(properties_.font.height, screen, designed);
@@ -40,6 +41,9 @@ void TForm::HandleNeeded() {
   description.hIcon = Application->Icon();
   description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   description.lpszClassName = class_name_.c_str();
+  // The registration of an earlier window goes first: made while it stands, the new one would find
+  // the class registered and not own it, and the old one would unregister the class as it went.
+  window_class_.reset();
   window_class_ = std::make_unique<WindowClass>(description);
   background_ = std::make_unique<SolidBrush>(properties_.color);
 

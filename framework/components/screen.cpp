@@ -7,7 +7,9 @@ namespace {
 class ScreenDeviceContext {
  public:
   ScreenDeviceContext() : dc_(GetDC(nullptr)) {}
-  ~ScreenDeviceContext() { ReleaseDC(nullptr, dc_); }
+  ~ScreenDeviceContext() {
+    if (dc_) ReleaseDC(nullptr, dc_);
+  }
   ScreenDeviceContext(const ScreenDeviceContext&) = delete;
   ScreenDeviceContext& operator=(const ScreenDeviceContext&) = delete;
 
@@ -19,4 +21,7 @@ class ScreenDeviceContext {
 
 }  // namespace
 
-int ScreenPixelsPerInch() { return GetDeviceCaps(ScreenDeviceContext().Handle(), LOGPIXELSY); }
+int ScreenPixelsPerInch() {
+  const ScreenDeviceContext screen;
+  return screen.Handle() ? GetDeviceCaps(screen.Handle(), LOGPIXELSY) : 0;
+}

@@ -32,7 +32,8 @@ WindowClass::WindowClass(WNDCLASSEXW description)
   if (RegisterClassExW(&description)) {
     owned_ = true;
   } else if (GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    Raise<Exception>(runtime::SystemErrorText(L"Cannot register the window class ") + name_);
+    Raise<Exception>(
+        runtime::SystemErrorText((L"Cannot register the window class " + name_).c_str()));
   }
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 
 // A registered window class, unregistered again when this object goes. A class that is already
-// registered (by another instance of the same component class) is shared, not owned.
+// registered (by another instance of the same component class) is shared, not owned: it goes
+// when the object that registered it goes, so each window is created from a WindowClass made
+// for it, which registers the class again if need be.
 class WindowClass {
  public:
   explicit WindowClass(WNDCLASSEXW description);

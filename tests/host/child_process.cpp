@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <type_traits>
+
+#include "runtime/text_encoding.h"
 #else
 #include <spawn.h>
 #include <sys/wait.h>
@@ -124,7 +126,7 @@ ChildOutcome RunChild(const std::filesystem::path& program,
   AppendQuoted(command_line, program.wstring());
   for (const std::string& argument : arguments) {
     command_line += L' ';
-    AppendQuoted(command_line, std::filesystem::path(argument).wstring());
+    AppendQuoted(command_line, WidenUtf8(argument));
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

@@ -12,7 +12,7 @@ struct ChildOutcome {
   std::string output;
 };
 
-// Runs the program with these arguments, each passed to it as one argument whatever it holds, and
-// waits for its end. No shell is involved.
+// Runs the program with these arguments (UTF-8), each passed to it as one argument whatever it
+// holds, and waits for its end. No shell is involved.
 ChildOutcome RunChild(const std::filesystem::path& program,
                       const std::vector<std::string>& arguments);

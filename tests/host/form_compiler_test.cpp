@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "utf8_path.h"
 
 namespace {
 
@@ -25,15 +26,19 @@ Outcome Compile(const std::vector<std::string>& arguments) {
   return {outcome.exit_code, std::move(outcome.output)};
 }
 
+bool Exists(const std::string& path) { return fs::exists(PathFromUtf8(path)); }
+
+// Paths go to the compiler and come back in its diagnostics as UTF-8.
 class FormCompiler : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::path(testing::TempDir()) /
-              testing::UnitTest::GetInstance()->current_test_info()->name();
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    root_ = fs::path(testing::TempDir()) /
+            testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    folder_ = root_;
   }
-  void TearDown() override { fs::remove_all(folder_); }
+  void TearDown() override { fs::remove_all(root_); }
 
   // Writes the body of a TForm6 source, which starts on line 2, and compiles it.
   Outcome CompileBody(const std::string& body, std::vector<std::string> options = {}) {
@@ -47,7 +52,7 @@ class FormCompiler : public testing::Test {
 
   Outcome CompileText(const std::string& text, const std::string& binary,
                       std::vector<std::string> arguments = {}) {
-    std::ofstream(source()) << text;
+    std::ofstream(folder_ / "Test.form") << text;
     arguments.push_back(source());
     arguments.push_back(binary);
     return Compile(arguments);
@@ -58,13 +63,14 @@ class FormCompiler : public testing::Test {
     return {"--resource-script", script, "--class-check", check(), "--unit-header", header()};
   }
 
-  std::string source() const { return (folder_ / "Test.form").string(); }
-  std::string output() const { return (folder_ / "Test.bin").string(); }
-  std::string script() const { return (folder_ / "Test.rc").string(); }
-  std::string check() const { return (folder_ / "Test-class-check.cpp").string(); }
-  std::string header() const { return (folder_ / "Test.h").string(); }
+  std::string source() const { return Utf8(folder_ / "Test.form"); }
+  std::string output() const { return Utf8(folder_ / "Test.bin"); }
+  std::string script() const { return Utf8(folder_ / "Test.rc"); }
+  std::string check() const { return Utf8(folder_ / "Test-class-check.cpp"); }
+  std::string header() const { return Utf8(folder_ / "Test.h"); }
 
-  fs::path folder_;
+  fs::path root_;    // removed after each test
+  fs::path folder_;  // where the files are: the root or a folder in it
 };
 
 TEST_F(FormCompiler, RejectsWhatTheProgramWouldRefuseAtTheLineOfTheFault) {
@@ -88,7 +94,7 @@ TEST_F(FormCompiler, RejectsWhatTheProgramWouldRefuseAtTheLineOfTheFault) {
     const Outcome outcome = CompileBody(c.body);
     EXPECT_EQ(outcome.exit_code, 1) << c.body;
     EXPECT_EQ(outcome.diagnostics, source() + ":" + c.diagnostic + "\n") << c.body;
-    EXPECT_FALSE(fs::exists(output())) << c.body;
+    EXPECT_FALSE(Exists(output())) << c.body;
   }
 }
 
@@ -103,15 +109,18 @@ TEST_F(FormCompiler, CompilesAValidSourceSilently) {
   const Outcome outcome = CompileBody("  Caption: \"Form6\"\n  Color: clBtnFace\n");
   EXPECT_EQ(outcome.exit_code, 0);
   EXPECT_EQ(outcome.diagnostics, "");
-  EXPECT_TRUE(fs::exists(output()));
+  EXPECT_TRUE(Exists(output()));
 }
 
 std::string ReadText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(PathFromUtf8(path), std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-std::string Generic(const std::string& path) { return fs::path(path).generic_string(); }
+std::string Generic(const std::string& path) {
+  const std::u8string generic = PathFromUtf8(path).generic_u8string();
+  return {generic.begin(), generic.end()};
+}
 
 // The resource is named after the form text's class, as the program looks it up; the class check
 // names that class from the global scope, at the form text's line, after the unit's header.
@@ -120,7 +129,7 @@ TEST_F(FormCompiler, DerivesWhatLinksTheFormInFromTheFormTextsClass) {
       CompileText("// comment\nTJournal_form2 JournalForm {\n}\n", output(), Embedding(script()));
   ASSERT_EQ(outcome.exit_code, 0) << outcome.diagnostics;
   EXPECT_EQ(outcome.diagnostics, "");
-  EXPECT_TRUE(fs::exists(output()));
+  EXPECT_TRUE(Exists(output()));
   EXPECT_EQ(ReadText(script()),
             "#include <winresrc.h>\nLANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL\n"
             "TJOURNAL_FORM2 RCDATA \"" +
@@ -134,12 +143,33 @@ TEST_F(FormCompiler, DerivesWhatLinksTheFormInFromTheFormTextsClass) {
       << check_source;
 }
 
+// Windows keeps a program's command line in UTF-16, and no ANSI code page holds Greek, CJK and an
+// emoji at once: a build folder named with them is out of reach of a tool that takes its
+// arguments narrow. Elsewhere the name is bytes, as every path is.
+TEST_F(FormCompiler, ReadsAndWritesInAFolderWhoseNameNoCodePageHolds) {
+  // Greek and Chinese for "form", and a folder emoji.
+  folder_ /= u8"\u03a6\u03cc\u03c1\u03bc\u03b1 \u8868\u5355 \U0001F4C1";
+  fs::create_directories(folder_);
+  const Outcome outcome = CompileText("TForm6 Form6 {\n}\n", output(), Embedding(script()));
+  ASSERT_EQ(outcome.exit_code, 0) << outcome.diagnostics;
+  EXPECT_TRUE(Exists(output()));
+  EXPECT_NE(ReadText(check()).find("#line 1 \"" + Generic(source()) + "\"\n"), std::string::npos);
+  EXPECT_EQ(ReadText(script()),
+            "#include <winresrc.h>\nLANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL\n"
+            "TFORM6 RCDATA \"" +
+                Generic(output()) + "\"\n");
+
+  const Outcome refused = CompileBody("  Colour: clRed\n");
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.diagnostics, source() + ":2: error: Unknown property Colour\n");
+}
+
 TEST_F(FormCompiler, WritesNoOutputUnlessItCanWriteThemAll) {
-  const std::string nowhere = (folder_ / "Missing" / "Test.rc").string();
+  const std::string nowhere = Utf8(folder_ / "Missing" / "Test.rc");
   const Outcome outcome = CompileBody("  Caption: \"Form6\"\n", Embedding(nowhere));
   EXPECT_EQ(outcome.exit_code, 1);
   EXPECT_EQ(outcome.diagnostics, nowhere + ": cannot write the file\n");
-  EXPECT_FALSE(fs::exists(output())) << "the binary written before the script is left behind";
+  EXPECT_FALSE(Exists(output())) << "the binary written before the script is left behind";
 }
 
 TEST_F(FormCompiler, ShowsItsUsageForArgumentsOfNeitherForm) {
@@ -167,14 +197,14 @@ TEST_F(FormCompiler, ChecksOnlyTheSyntaxWhenAskedTo) {
 }
 
 TEST_F(FormCompiler, SaysSoWhenItCannotReadTheSource) {
-  const std::string missing = (folder_ / "Missing.form").string();
+  const std::string missing = Utf8(folder_ / "Missing.form");
   const Outcome outcome = Compile({missing, output()});
   EXPECT_EQ(outcome.exit_code, 1);
   EXPECT_EQ(outcome.diagnostics, missing + ": cannot read the file\n");
 }
 
 TEST_F(FormCompiler, FailsAndSaysSoWhenItCannotWriteTheOutput) {
-  const std::string nowhere = (folder_ / "Missing" / "Test.bin").string();
+  const std::string nowhere = Utf8(folder_ / "Missing" / "Test.bin");
   const Outcome outcome = CompileBodyTo("  Caption: \"Form6\"\n", nowhere);
   EXPECT_EQ(outcome.exit_code, 1);
   EXPECT_EQ(outcome.diagnostics, nowhere + ": cannot write the file\n");

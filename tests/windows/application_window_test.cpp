@@ -6,14 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "components/application.h"
+#include "registered_class.h"
 
 namespace {
-
-bool ClassRegistered(const wchar_t* name) {
-  WNDCLASSEXW description{};
-  description.cbSize = sizeof description;
-  return ::GetClassInfoExW(::GetModuleHandleW(nullptr), name, &description);
-}
 
 TEST(ApplicationWindow, ItsClassIsUnregisteredWhenTheApplicationGoes) {
   ASSERT_FALSE(ClassRegistered(L"TApplication"));

@@ -1,6 +1,6 @@
 #include "form_embedding.h"
 
-#include <filesystem>
+#include "utf8_path.h"
 
 namespace {
 
@@ -8,9 +8,9 @@ namespace {
 // the C++ preprocessor both read it, and neither takes a "\" for itself.
 std::string QuotedPath(const std::string& path) {
   std::string quoted = "\"";
-  for (char c : std::filesystem::path(path).generic_string()) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
+  for (char8_t c : PathFromUtf8(path).generic_u8string()) {
+    if (c == u8'"' || c == u8'\\') quoted += '\\';
+    quoted += static_cast<char>(c);
   }
   return quoted + '"';
 }

@@ -5,7 +5,8 @@
 #include "form_text_parser.h"
 
 // What links a compiled form into an executable, derived from the form text alone so that the
-// names the program matches at run time cannot drift apart in the build.
+// names the program matches at run time cannot drift apart in the build. Paths are UTF-8, and go
+// into the outputs as they are.
 
 // The resource the program looks the form class's description up by: the class in upper case.
 std::string ResourceName(const FormText& form);

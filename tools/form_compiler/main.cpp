@@ -20,6 +20,7 @@
 #include "form_text_check.h"
 #include "form_text_error.h"
 #include "form_text_parser.h"
+#include "utf8_path.h"
 
 namespace {
 
@@ -41,17 +42,17 @@ struct Arguments {
 // Empty when the arguments are not one of the two forms the usage shows. The fuzzer's seeds hold
 // what a form refuses on purpose, so they are checked for syntax only; what an executable embeds
 // is always checked in full.
-std::optional<Arguments> ParseArguments(int argc, char** argv) {
+std::optional<Arguments> ParseArguments(const std::vector<std::string>& given) {
   Arguments arguments;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    const std::string_view argument = given[i];
     std::string* value = argument == "--resource-script" ? &arguments.resource_script
                          : argument == "--class-check"   ? &arguments.class_check
                          : argument == "--unit-header"   ? &arguments.unit_header
                                                          : nullptr;
     if (value) {
-      if (++i == argc) return std::nullopt;
-      *value = argv[i];
+      if (++i == given.size()) return std::nullopt;
+      *value = given[i];
     } else if (argument == "--syntax-only") {
       arguments.syntax_only = true;
     } else {
@@ -67,7 +68,7 @@ std::optional<Arguments> ParseArguments(int argc, char** argv) {
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(PathFromUtf8(path), std::ios::binary);
   if (!file) return false;
   std::ostringstream contents;
   contents << file.rdbuf();
@@ -78,7 +79,7 @@ bool ReadFile(const std::string& path, std::string& text) {
 // A write can fail as late as the close, which flushes what the stream still holds (a full disk),
 // so the file counts as written only once it is closed.
 bool WriteFile(const std::string& path, std::string_view contents) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  std::ofstream file(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
   file.write(contents.data(), static_cast<std::streamsize>(contents.size()));
   file.close();
   return !file.fail();
@@ -88,7 +89,8 @@ bool WriteFile(const std::string& path, std::string_view contents) {
 // remove: an output that names a device or anything else is left as it was.
 void RemoveOutput(const std::string& path) {
   std::error_code error;
-  if (std::filesystem::is_regular_file(path, error)) std::filesystem::remove(path, error);
+  const std::filesystem::path file = PathFromUtf8(path);
+  if (std::filesystem::is_regular_file(file, error)) std::filesystem::remove(file, error);
 }
 
 struct Output {
@@ -120,10 +122,9 @@ bool WriteOutputs(const std::vector<Output>& outputs) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::optional<Arguments> arguments = ParseArguments(argc, argv);
+// Takes the arguments after the program's name, in UTF-8.
+int Compile(const std::vector<std::string>& given) {
+  const std::optional<Arguments> arguments = ParseArguments(given);
   if (!arguments) {
     std::cerr << kUsage;
     return 2;
@@ -143,3 +144,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 }
+
+}  // namespace
+
+#if defined(_WIN32)
+// Windows keeps the command line in UTF-16, and narrow arguments would hold only what the ANSI
+// code page does: a build folder named in another script would be out of reach. The MinGW build
+// links with -municode to start here.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(Utf8(argv[i]));
+  return Compile(arguments);
+}
+#else
+int main(int argc, char** argv) { return Compile({argv + 1, argv + argc}); }
+#endif

@@ -11,17 +11,18 @@ T* At(BYTE* base, DWORD offset) {
   return reinterpret_cast<T*>(base + offset);
 }
 
-bool Patch(ULONG_PTR& slot, const void* replacement) {
+const void* Patch(ULONG_PTR& slot, const void* replacement) {
   DWORD protection = 0;
-  if (!VirtualProtect(&slot, sizeof slot, PAGE_READWRITE, &protection)) return false;
+  if (!VirtualProtect(&slot, sizeof slot, PAGE_READWRITE, &protection)) return nullptr;
+  const auto* original = reinterpret_cast<const void*>(slot);
   slot = reinterpret_cast<ULONG_PTR>(replacement);
   VirtualProtect(&slot, sizeof slot, protection, &protection);
-  return true;
+  return original;
 }
 
 }  // namespace
 
-bool ReplaceImport(const char* dll, const char* function, const void* replacement) {
+const void* ReplaceImport(const char* dll, const char* function, const void* replacement) {
   auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
   const auto* headers = At<IMAGE_NT_HEADERS>(base, At<IMAGE_DOS_HEADER>(base, 0)->e_lfanew);
   const IMAGE_DATA_DIRECTORY& imports =
@@ -38,5 +39,5 @@ bool ReplaceImport(const char* dll, const char* function, const void* replacemen
       if (std::strcmp(name->Name, function) == 0) return Patch(slots->u1.Function, replacement);
     }
   }
-  return false;
+  return nullptr;
 }
