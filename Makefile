@@ -36,10 +36,11 @@ test: configure
 check: build/mingw-wine/CMakeCache.txt
 	@scripts/test.sh check
 
-# Format, static analysis and shell scripts; the analysis reads the compile databases that
-# configuring writes.
-lint: build/clang-wine/CMakeCache.txt build/sanitize/CMakeCache.txt
-	@scripts/lint.sh build/clang-wine build/sanitize
+# Format, static analysis, shell scripts and workflows; the analysis reads the compile databases
+# that configuring writes: the clang Windows build's, the sanitizer build's, and the fuzzer's, which
+# only clang builds.
+lint: build/clang-wine/CMakeCache.txt build/sanitize/CMakeCache.txt build/fuzz/CMakeCache.txt
+	@scripts/lint.sh build/clang-wine build/sanitize build/fuzz
 
 # Regenerates the README's picture of the program under the window manager.
 screenshot: build/mingw-wine/CMakeCache.txt

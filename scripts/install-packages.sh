@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(cmake make g++ ccache googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb icewm xdotool x11-utils imagemagick)
-# The second compiler, which builds the program and its Windows tests too, and the lint tools.
-packages+=(clang lld clang-tidy clang-format shellcheck)
+# The second compiler, which builds the program and its Windows tests too, and the lint tools;
+# Node and npm run the workflows' linter (scripts/lint-workflows.sh).
+packages+=(clang lld clang-tidy clang-format shellcheck nodejs npm)
 # Wine is installed without its recommendations (sound, video, OpenGL, printing: several hundred
 # megabytes the program never uses), so the few it needs here are named: its fonts, for text in
 # dialogs, and the X extensions its display driver loads.
@@ -18,9 +19,10 @@ packages+=(fonts-wine libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 
 packages+=(wixl msitools faketime zip unzip osslsigncode openssl)
 packages+=("$@") # those that only the calling target needs
 
-# dpkg-query fails for packages it has never seen; those are simply missing.
-installed=$({ dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null ||
-  true; } | awk '$2 == "installed" { print $1 }')
+# The installed packages and those they provide: a Node from outside Debian provides npm, and
+# Debian's npm cannot be installed beside it.
+installed=$(dpkg-query -W -f='${db:Status-Status} ${Package}, ${Provides}\n' |
+  awk '$1 == "installed" { sub(/^[^ ]* /, ""); gsub(/ *\([^)]*\)/, ""); gsub(/, */, "\n"); print }')
 missing=()
 for package in "${packages[@]}"; do
   grep -qx "$package" <<<"$installed" || missing+=("$package")

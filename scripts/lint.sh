@@ -3,42 +3,80 @@
 # format in .clang-format; the C and C++ sources each build compiles, read from its
 # compile_commands.json, against the checks in .clang-tidy (scripts/tidy-cached.sh, which skips a
 # source whose analysis was clean before); every shell script with shellcheck; the GitHub Actions
-# workflows with actionlint.
-# Runs every check, prints what each finds, and fails if any finds something.
+# workflows with actionlint (scripts/lint-workflows.sh).
+# Runs every check, prints what each finds, and fails if any finds something or cannot run: a
+# check over no files has not run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+if [ $# -eq 0 ]; then
+  echo "usage: lint.sh BUILD_DIR..." >&2
+  exit 2
+fi
 jobs=2
 status=0
 
-mapfile -t c_sources < <(git ls-files -- '*.c' '*.cpp' '*.h')
-echo "clang-format: ${#c_sources[@]} files"
-clang-format --dry-run -Werror "${c_sources[@]}" || status=1
+missing=()
+for tool in git clang-format clang-tidy clang shellcheck; do
+  command -v "$tool" >/dev/null || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "lint: missing ${missing[*]}; scripts/install-packages.sh installs them" >&2
+  exit 1
+fi
 
-# Each source is analysed once, in the first build that compiles it: the portable sources, which
-# every build compiles, are analysed as the Windows program sees them when that build comes first.
-# Sources outside the repository (GoogleTest's) are left to their authors.
-analysed_before=()
+# listing COMMAND...: the files COMMAND lists, a line each; fails, saying so, if the command fails
+# or lists none.
+listing() {
+  local output
+  if ! output=$("$@") || [ -z "$output" ]; then
+    echo "lint: $* lists no files" >&2
+    return 1
+  fi
+  echo "$output"
+}
+
+if list=$(listing git ls-files -- '*.c' '*.cpp' '*.h'); then
+  mapfile -t c_sources <<<"$list"
+  echo "clang-format: ${#c_sources[@]} files"
+  clang-format --dry-run -Werror "${c_sources[@]}" || status=1
+else
+  status=1
+fi
+
+# database_sources DATABASE: the repository's C and C++ sources that DATABASE compiles. Sources
+# outside the repository (GoogleTest's) are left to their authors.
+# shellcheck disable=SC2317 # called through listing
+database_sources() {
+  sed -n 's/^  "file": "\(.*\)",\?$/\1/p' "$1" | sort -u | grep -E "^$root/.*\.(c|cpp)\$" |
+    grep -v "^$root/build/"
+}
+
+# Each source is analysed in every build that compiles it, since a build sees the branches of its
+# own platform and configuration; the cache makes an analysis that would repeat an earlier one
+# cheap.
 for build in "$@"; do
   database=$build/compile_commands.json
   if [ ! -e "$database" ]; then
-    echo "no $database: configure that build first" >&2
-    exit 1
+    echo "lint: no $database: configure that build first" >&2
+    status=1
+    continue
   fi
-  mapfile -t analysed < <(sed -n 's/^  "file": "\(.*\)",\?$/\1/p' "$database" | sort -u |
-    grep -E "^$root/.*\.(c|cpp)\$" | grep -v "^$root/build/" |
-    grep -vxF -f <(printf '%s\n' "${analysed_before[@]}" "/"))
-  analysed_before+=("${analysed[@]}")
+  list=$(listing database_sources "$database") || { status=1; continue; }
+  mapfile -t analysed <<<"$list"
   echo "clang-tidy: ${#analysed[@]} files of $build"
-  [ ${#analysed[@]} -eq 0 ] && continue
   printf '%s\0' "${analysed[@]}" | xargs -0 -n 1 -P "$jobs" scripts/tidy-cached.sh "$build" ||
     status=1
 done
 
 # Shell scripts are found by their file name or first line: .ci/run has no suffix.
-mapfile -t scripts < <(scripts/shell-scripts.sh)
-echo "shellcheck: ${#scripts[@]} files"
-shellcheck -x "${scripts[@]}" || status=1
+if list=$(listing scripts/shell-scripts.sh); then
+  mapfile -t scripts <<<"$list"
+  echo "shellcheck: ${#scripts[@]} files"
+  shellcheck -x "${scripts[@]}" || status=1
+else
+  status=1
+fi
 
 scripts/lint-workflows.sh || status=1
 
