@@ -214,7 +214,11 @@ TEST(MainWindow, MinimizesMaximizesRestoresAndResizesWithoutLimits) {
   ::ShowWindow(form, SW_RESTORE);
   EXPECT_TRUE(driver::wait_until([&] { return !::IsZoomed(form); }, 5s));
 
-  for (SIZE size : {SIZE{200, 150}, SIZE{1500, 1100}, SIZE{700, 400}}) {
+  // The program sets no limit of its own, so the window takes any size up to the largest the
+  // system lets a window take, a little above the screen's: the sizes are relative to it, for a
+  // screen of any size.
+  const SIZE largest{::GetSystemMetrics(SM_CXMAXTRACK), ::GetSystemMetrics(SM_CYMAXTRACK)};
+  for (SIZE size : {SIZE{200, 150}, largest, SIZE{largest.cx * 2 / 3, largest.cy / 2}}) {
     ::SetWindowPos(form, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_TRUE(driver::wait_until(
         [&] {
