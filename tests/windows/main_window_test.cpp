@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "driver/foreground.h"
 #include "driver/icon_image.h"
 #include "driver/main_window.h"
 #include "driver/process.h"
@@ -247,8 +248,7 @@ TEST_P(Closing, EndsTheProgramWithExitCodeZero) {
 }
 
 void PressAltF4(HWND form) {
-  ::SetForegroundWindow(form);
-  ASSERT_TRUE(driver::wait_until([&] { return ::GetForegroundWindow() == form; }, 5s));
+  driver::bring_to_foreground(form, 5s);
   INPUT keys[4]{};
   const WORD sequence[4][2] = {
       {VK_MENU, 0}, {VK_F4, 0}, {VK_F4, KEYEVENTF_KEYUP}, {VK_MENU, KEYEVENTF_KEYUP}};
