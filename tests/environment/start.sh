@@ -42,7 +42,7 @@ start_daemon() {
 }
 
 # -displayfd makes Xvfb pick a free display and write its number once it accepts connections.
-start_daemon XVFB Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -extension MIT-SHM \
+start_daemon XVFB Xvfb -displayfd 3 -screen 0 "${QUORVANE_SCREEN_SIZE:-1600x1200}x24" -nolisten tcp -extension MIT-SHM \
   3>"$state_dir/display"
 display_known() { [ -s "$state_dir/display" ]; }
 wait_until 15 display_known || { echo "Xvfb did not start; see $state_dir/XVFB.log" >&2; false; }

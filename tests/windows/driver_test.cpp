@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <future>
+#include <stdexcept>
 #include <string>
 
+#include "driver/foreground.h"
 #include "driver/handle.h"
 #include "driver/message_box.h"
 #include "driver/process.h"
@@ -111,6 +113,31 @@ TEST(TopLevelWindows, DescribesEachWindowOfTheProcess) {
   EXPECT_EQ(driver::width(described.client_rect), client.right);
   EXPECT_EQ(driver::height(described.client_rect), client.bottom);
   EXPECT_GT(driver::width(described.window_rect), client.right);
+}
+
+TEST(Foreground, IsTakenFromAnotherWindow) {
+  const auto first = make_window(L"First", 0);
+  const auto second = make_window(L"Second", 0);
+  driver::bring_to_foreground(first.get(), 5s);
+  EXPECT_EQ(::GetForegroundWindow(), first.get());
+  driver::bring_to_foreground(second.get(), 5s);
+  EXPECT_EQ(::GetForegroundWindow(), second.get());
+}
+
+// A window destroyed as soon as made can never take the foreground: it stands in for one that
+// Windows' foreground lock keeps out.
+TEST(Foreground, FailsSayingWhichWindowKeepsIt) {
+  const auto holder = make_window(L"Holder", 0);
+  driver::bring_to_foreground(holder.get(), 5s);
+  HWND gone = make_window(L"Gone", 0).get();
+  try {
+    driver::bring_to_foreground(gone, 200ms);
+    ADD_FAILURE() << "no failure";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("it stays with \"Holder\" (class Static)"),
+              std::string::npos)
+        << error.what();
+  }
 }
 
 TEST(Process, EndsTheProgramIfTheTestDidNot) {

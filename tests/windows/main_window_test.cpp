@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "driver/foreground.h"
 #include "driver/icon_image.h"
 #include "driver/main_window.h"
 #include "driver/process.h"
@@ -214,7 +215,11 @@ TEST(MainWindow, MinimizesMaximizesRestoresAndResizesWithoutLimits) {
   ::ShowWindow(form, SW_RESTORE);
   EXPECT_TRUE(driver::wait_until([&] { return !::IsZoomed(form); }, 5s));
 
-  for (SIZE size : {SIZE{200, 150}, SIZE{1500, 1100}, SIZE{700, 400}}) {
+  // The program sets no limit of its own, so the window takes any size up to the largest the
+  // system lets a window take, a little above the screen's: the sizes are relative to it, for a
+  // screen of any size.
+  const SIZE largest{::GetSystemMetrics(SM_CXMAXTRACK), ::GetSystemMetrics(SM_CYMAXTRACK)};
+  for (SIZE size : {SIZE{200, 150}, largest, SIZE{largest.cx * 2 / 3, largest.cy / 2}}) {
     ::SetWindowPos(form, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_TRUE(driver::wait_until(
         [&] {
@@ -243,8 +248,7 @@ TEST_P(Closing, EndsTheProgramWithExitCodeZero) {
 }
 
 void PressAltF4(HWND form) {
-  ::SetForegroundWindow(form);
-  ASSERT_TRUE(driver::wait_until([&] { return ::GetForegroundWindow() == form; }, 5s));
+  driver::bring_to_foreground(form, 5s);
   INPUT keys[4]{};
   const WORD sequence[4][2] = {
       {VK_MENU, 0}, {VK_F4, 0}, {VK_F4, KEYEVENTF_KEYUP}, {VK_MENU, KEYEVENTF_KEYUP}};

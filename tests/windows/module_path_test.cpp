@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "components/application_title.h"
+#include "driver/long_path.h"
 #include "driver/scratch_folder.h"
 #include "runtime/module_path.h"
 
@@ -20,8 +21,8 @@ std::wstring DeepFolders() {
 
 struct LoadedImage {
   explicit LoadedImage(const std::wstring& path)
-      : module(
-            ::LoadLibraryExW((L"\\\\?\\" + path).c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES)) {}
+      : module(::LoadLibraryExW(driver::long_path(path).c_str(), nullptr,
+                                DONT_RESOLVE_DLL_REFERENCES)) {}
   ~LoadedImage() {
     if (module) ::FreeLibrary(module);
   }
@@ -35,8 +36,10 @@ TEST(ModulePath, IsReadWholeBeyondTheClassicLengthLimit) {
   LoadedImage image(copy);
   ASSERT_TRUE(image.module) << "cannot load the copy, error " << ::GetLastError();
 
+  // The copy was loaded through its long form, and Windows reports it in that form.
   const std::wstring path = runtime::ModulePath(image.module);
-  EXPECT_EQ(_wcsicmp(path.c_str(), copy.c_str()), 0);
+  EXPECT_EQ(_wcsicmp(driver::without_long_path_prefix(path).c_str(), copy.c_str()), 0)
+      << "the module's path: " << path;
   EXPECT_EQ(TitleFromExecutablePath(path), L"Quorvane");
 }
 

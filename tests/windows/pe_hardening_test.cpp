@@ -1,5 +1,6 @@
 // The executable's header asks Windows for every exploit mitigation a program that ships alone
-// can have, and the program depends on nothing but the system's own DLLs.
+// can have, and the program depends on nothing but the system's own DLLs: Windows itself and one
+// C runtime that every Windows has.
 
 #include <windows.h>
 
@@ -10,15 +11,16 @@
 #include <cstddef>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The DLLs the program may import from: Windows itself, nothing that would have to ship with it.
-const char* const kAllowedImports[] = {"kernel32.dll", "user32.dll", "gdi32.dll", "ole32.dll",
-                                       "msvcrt.dll"};
+// The DLLs of Windows itself that the program may import from.
+const char* const kSystemDlls[] = {"kernel32.dll", "user32.dll", "gdi32.dll", "ole32.dll"};
 
 // The executable's file, read as the loader reads it: headers, then sections addressed by RVA.
 class ExecutableFile {
@@ -105,9 +107,56 @@ std::string Lowercase(std::string text) {
   return text;
 }
 
-bool IsAllowedImport(const std::string& dll) {
-  return std::any_of(std::begin(kAllowedImports), std::end(kAllowedImports),
-                     [&](const char* allowed) { return Lowercase(dll) == allowed; });
+bool IsSystemDll(const std::string& dll) {
+  return std::any_of(std::begin(kSystemDlls), std::end(kSystemDlls),
+                     [&](const char* system) { return Lowercase(dll) == system; });
+}
+
+// Which C runtime of Windows' own an executable takes its C library from. A MinGW-w64 toolchain
+// is built for one of two, and links a program to it even with -static: the old msvcrt.dll, or
+// the Universal CRT, which a program reaches through ucrtbase.dll or the api-ms-win-crt-* API
+// sets. MSVC's static runtime imports neither. Importing from both means two heaps and two sets
+// of standard streams in one process.
+enum class CRuntime { kStatic, kMsvcrt, kUniversal, kBoth };
+
+std::ostream& operator<<(std::ostream& out, CRuntime runtime) {
+  switch (runtime) {
+    case CRuntime::kStatic:
+      return out << "none imported (a static C runtime)";
+    case CRuntime::kMsvcrt:
+      return out << "msvcrt.dll";
+    case CRuntime::kUniversal:
+      return out << "the Universal CRT";
+    case CRuntime::kBoth:
+      return out << "both msvcrt.dll and the Universal CRT";
+  }
+  return out;
+}
+
+bool IsMsvcrt(const std::string& dll) { return Lowercase(dll) == "msvcrt.dll"; }
+
+bool IsUniversalCrt(const std::string& dll) {
+  const std::string name = Lowercase(dll);
+  return name == "ucrtbase.dll" || name.rfind("api-ms-win-crt-", 0) == 0;
+}
+
+CRuntime JudgeCRuntime(const std::vector<std::string>& imports) {
+  const bool msvcrt = std::any_of(imports.begin(), imports.end(), IsMsvcrt);
+  const bool universal = std::any_of(imports.begin(), imports.end(), IsUniversalCrt);
+  if (msvcrt && universal) return CRuntime::kBoth;
+  if (msvcrt) return CRuntime::kMsvcrt;
+  return universal ? CRuntime::kUniversal : CRuntime::kStatic;
+}
+
+// The imports that are neither Windows' own DLLs nor those of the runtime judged.
+std::vector<std::string> ForeignImports(const std::vector<std::string>& imports, CRuntime runtime) {
+  std::vector<std::string> foreign;
+  for (const std::string& dll : imports) {
+    const bool runtime_dll = (runtime == CRuntime::kMsvcrt && IsMsvcrt(dll)) ||
+                             (runtime == CRuntime::kUniversal && IsUniversalCrt(dll));
+    if (!IsSystemDll(dll) && !runtime_dll) foreign.push_back(dll);
+  }
+  return foreign;
 }
 
 class PeHardening : public testing::Test {
@@ -145,12 +194,78 @@ TEST_F(PeHardening, NoSectionIsBothWritableAndExecutable) {
   }
 }
 
-TEST_F(PeHardening, ImportsOnlyFromWindowsSystemDlls) {
+TEST_F(PeHardening, ImportsOnlyFromWindowsSystemDllsAndOneCRuntime) {
   const std::vector<std::string> imports = program_.ImportedDlls();
   EXPECT_FALSE(imports.empty());
-  for (const std::string& dll : imports) EXPECT_TRUE(IsAllowedImport(dll)) << dll;
+  const CRuntime runtime = JudgeCRuntime(imports);
+  std::cout << "C runtime: " << runtime << '\n';
+  EXPECT_NE(runtime, CRuntime::kBoth);
+  EXPECT_EQ(ForeignImports(imports, runtime), std::vector<std::string>{})
+      << "imports that are not Windows' own, with the C runtime judged " << runtime;
   // A delay-loaded DLL would escape the list above.
   EXPECT_EQ(program_.Directory(IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT).Size, 0u);
 }
+
+// What the import check decides for one list of imports.
+struct ImportsCase {
+  const char* name;
+  std::vector<std::string> imports;
+  CRuntime runtime;
+  std::vector<std::string> foreign;
+};
+
+// The builds the check meets, and the faults it exists for. Debian's MinGW-w64 builds for
+// msvcrt.dll, the hosted Windows runner's for the Universal CRT; no toolchain on Debian makes a
+// program of the latter kind, so its imports are written out as such a build names them.
+const ImportsCase kImportsCases[] = {
+    {"DebianMinGw",
+     {"GDI32.dll", "KERNEL32.dll", "msvcrt.dll", "ole32.dll", "USER32.dll"},
+     CRuntime::kMsvcrt,
+     {}},
+    {"UcrtMinGwThroughApiSets",
+     {"GDI32.dll", "KERNEL32.dll", "ole32.dll", "USER32.dll",
+      "api-ms-win-crt-environment-l1-1-0.dll", "api-ms-win-crt-heap-l1-1-0.dll",
+      "api-ms-win-crt-math-l1-1-0.dll", "api-ms-win-crt-private-l1-1-0.dll",
+      "api-ms-win-crt-runtime-l1-1-0.dll", "api-ms-win-crt-stdio-l1-1-0.dll",
+      "api-ms-win-crt-string-l1-1-0.dll"},
+     CRuntime::kUniversal,
+     {}},
+    {"UcrtThroughUcrtbase",
+     {"KERNEL32.dll", "UCRTBASE.DLL", "USER32.dll"},
+     CRuntime::kUniversal,
+     {}},
+    {"MsvcStaticRuntime",
+     {"GDI32.dll", "KERNEL32.dll", "ole32.dll", "USER32.dll"},
+     CRuntime::kStatic,
+     {}},
+    {"BothRuntimes",
+     {"KERNEL32.dll", "msvcrt.dll", "api-ms-win-crt-runtime-l1-1-0.dll"},
+     CRuntime::kBoth,
+     {"msvcrt.dll", "api-ms-win-crt-runtime-l1-1-0.dll"}},
+    {"MinGwRuntimeDlls",
+     {"KERNEL32.dll", "libstdc++-6.dll", "msvcrt.dll", "libwinpthread-1.dll"},
+     CRuntime::kMsvcrt,
+     {"libstdc++-6.dll", "libwinpthread-1.dll"}},
+    // The debug runtime and MSVC's dynamic runtime are not on a user's machine.
+    {"MsvcDynamicRuntime",
+     {"KERNEL32.dll", "VCRUNTIME140.dll", "api-ms-win-crt-runtime-l1-1-0.dll"},
+     CRuntime::kUniversal,
+     {"VCRUNTIME140.dll"}},
+    {"DebugUcrt", {"KERNEL32.dll", "ucrtbased.dll"}, CRuntime::kStatic, {"ucrtbased.dll"}},
+};
+
+class ImportsJudged : public testing::TestWithParam<ImportsCase> {};
+
+TEST_P(ImportsJudged, AsTheRuntimeTheyUseAndWhatElseTheyNeed) {
+  const ImportsCase& c = GetParam();
+  const CRuntime runtime = JudgeCRuntime(c.imports);
+  EXPECT_EQ(runtime, c.runtime);
+  EXPECT_EQ(ForeignImports(c.imports, runtime), c.foreign);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, ImportsJudged, testing::ValuesIn(kImportsCases),
+                         [](const testing::TestParamInfo<ImportsCase>& tested) {
+                           return tested.param.name;
+                         });
 
 }  // namespace

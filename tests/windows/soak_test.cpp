@@ -138,6 +138,10 @@ TEST(Soak, WindowSurvivesStateChangesAndMessageFloodWithFlatMemoryAndExitsWithZe
 
   driver::request_close(window);
   EXPECT_EQ(program.wait_for_exit(20s), 0u);
+  if (!unix_process) {
+    GTEST_SKIP() << "the soak ran and made its other checks, but not the resident set's: that "
+                    "measures Wine's Unix side, which a native run does not have";
+  }
 }
 
 }  // namespace

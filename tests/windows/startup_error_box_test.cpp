@@ -8,6 +8,7 @@
 #include <exception>
 #include <string>
 
+#include "driver/message_box.h"
 #include "runtime/exception.h"
 #include "runtime/startup_error.h"
 
@@ -26,38 +27,18 @@ struct Observation {
 
 Observation observation;
 
-// The message box controls' identifiers: its icon and its text.
-constexpr int kIconControl = 0x0440;
-constexpr int kTextControl = 0xFFFF;
-
-std::wstring TextOf(HWND window) {
-  wchar_t text[512] = {};
-  ::GetWindowTextW(window, text, static_cast<int>(std::size(text)));
-  return text;
-}
-
-BOOL CALLBACK FindBox(HWND window, LPARAM found) {
-  wchar_t class_name[16] = {};
-  ::GetClassNameW(window, class_name, static_cast<int>(std::size(class_name)));
-  if (std::wstring(class_name) != L"#32770" || !::IsWindowVisible(window)) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
 void CALLBACK Observe(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND box = nullptr;
-  ::EnumThreadWindows(::GetCurrentThreadId(), &FindBox, reinterpret_cast<LPARAM>(&box));
+  const auto box = driver::ShownMessageBox::find(::GetCurrentProcessId());
   if (!box && --observation.ticks_left > 0) return;
   ::KillTimer(nullptr, timer);
   if (!box) return;
   observation.seen = true;
-  observation.caption = TextOf(box);
-  observation.text = TextOf(::GetDlgItem(box, kTextControl));
+  observation.caption = box->caption();
+  observation.text = box->text();
   observation.other_window_enabled = ::IsWindowEnabled(observation.other_window);
-  const auto icon =
-      reinterpret_cast<HICON>(::SendDlgItemMessageW(box, kIconControl, STM_GETICON, 0, 0));
+  const auto icon = reinterpret_cast<HICON>(::SendMessageW(box->icon(), STM_GETICON, 0, 0));
   observation.error_icon = icon && icon == ::LoadIconW(nullptr, IDI_ERROR);
-  ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  box->press(IDOK);
 }
 
 TEST(StartupErrorBox, IsTaskModalWithTheErrorIcon) {

@@ -6,10 +6,21 @@ namespace driver {
 
 namespace {
 
-bool is_message_text(HWND control) {
-  const WindowInfo info = describe(control);
-  const DWORD kind = info.style & SS_TYPEMASK;
-  return info.class_name == L"Static" && kind != SS_ICON && !info.text.empty();
+bool is_icon(const WindowInfo& control) {
+  return control.class_name == L"Static" && (control.style & SS_TYPEMASK) == SS_ICON;
+}
+
+bool is_message_text(const WindowInfo& control) {
+  return control.class_name == L"Static" && !is_icon(control) && !control.text.empty();
+}
+
+// The box's first control that `matches`; null if none does.
+HWND find_control(HWND dialog, bool (*matches)(const WindowInfo&)) {
+  for (HWND control = ::GetWindow(dialog, GW_CHILD); control;
+       control = ::GetWindow(control, GW_HWNDNEXT)) {
+    if (matches(describe(control))) return control;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -24,12 +35,11 @@ std::optional<ShownMessageBox> ShownMessageBox::find(DWORD process_id) {
 std::wstring ShownMessageBox::caption() const { return text_of(dialog_); }
 
 std::wstring ShownMessageBox::text() const {
-  for (HWND control = ::GetWindow(dialog_, GW_CHILD); control;
-       control = ::GetWindow(control, GW_HWNDNEXT)) {
-    if (is_message_text(control)) return text_of(control);
-  }
-  return {};
+  const HWND control = find_control(dialog_, is_message_text);
+  return control ? text_of(control) : std::wstring();
 }
+
+HWND ShownMessageBox::icon() const { return find_control(dialog_, is_icon); }
 
 bool ShownMessageBox::press(int button_id) const {
   HWND button = ::GetDlgItem(dialog_, button_id);

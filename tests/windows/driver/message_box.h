@@ -17,6 +17,9 @@ class ShownMessageBox {
   std::wstring caption() const;
   // The message: the box's text control (not its icon).
   std::wstring text() const;
+  // The box's icon: its static control of the SS_ICON style (Windows and Wine give it different
+  // control IDs); null if it has none.
+  HWND icon() const;
   // Presses the button with this command id (IDOK, IDCANCEL, IDYES...), as a click would;
   // returns false if the box has no such button.
   bool press(int button_id) const;

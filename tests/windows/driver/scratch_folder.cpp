@@ -4,15 +4,15 @@
 
 #include <stdexcept>
 
+#include "long_path.h"
 #include "wine_paths.h"
 
 namespace driver {
 
 namespace {
 
-// Paths in the folder may be longer than the classic limit: the \\?\ prefix lifts it.
-std::wstring long_path(const std::wstring& path) { return L"\\\\?\\" + path; }
-
+// Paths in the folder may be longer than the classic limit, so the file functions get them in
+// the long form.
 void remove_tree(const std::wstring& folder) {
   WIN32_FIND_DATAW found;
   HANDLE search = ::FindFirstFileW(long_path(folder + L"\\*").c_str(), &found);
