@@ -219,15 +219,20 @@ TEST(MainWindow, MinimizesMaximizesRestoresAndResizesWithoutLimits) {
   // system lets a window take, a little above the screen's: the sizes are relative to it, for a
   // screen of any size.
   const SIZE largest{::GetSystemMetrics(SM_CXMAXTRACK), ::GetSystemMetrics(SM_CYMAXTRACK)};
+  // The window manager may still be answering the restore with a size of its own, which undoes a
+  // size set before it arrives; so the size is asked for again until it holds.
   for (SIZE size : {SIZE{200, 150}, largest, SIZE{largest.cx * 2 / 3, largest.cy / 2}}) {
-    ::SetWindowPos(form, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
     EXPECT_TRUE(driver::wait_until(
         [&] {
           const driver::WindowInfo now = driver::describe(form);
-          return driver::width(now.window_rect) == size.cx &&
-                 driver::height(now.window_rect) == size.cy;
+          if (driver::width(now.window_rect) == size.cx &&
+              driver::height(now.window_rect) == size.cy) {
+            return true;
+          }
+          ::SetWindowPos(form, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+          return false;
         },
-        5s))
+        10s))
         << "could not resize to " << size.cx << " x " << size.cy;
   }
   EXPECT_EQ(program.close(), 0u);

@@ -38,11 +38,13 @@ constexpr int kMessagesPerBatch = 5000;
 constexpr std::size_t kCommittedGrowthToleranceBytes = std::size_t{64} * 1024;
 
 // Under Wine the resident set also counts the Unix side, where the X11 driver keeps a pixel buffer
-// for each size the window takes; a freed buffer may stay resident in the C library's heap. So
-// the figure can step by up to one screen-sized 32-bit buffer without any leak, and only growth
-// beyond that is one.
+// for each size the window takes; a freed buffer may stay resident in the C library's heap. While
+// the window changes size the driver makes the new buffer before it frees the old one, so two of
+// them, at most screen-sized and 32-bit, can stand at once: on a loaded machine the figure was
+// seen to step by more than one (32.6 to 42.2 MiB on a 1600 x 1200 screen) with the program's
+// committed memory flat. Growth beyond two is a leak; a smaller one the committed figure catches.
 double ResidentGrowthToleranceKib() {
-  return GetSystemMetrics(SM_CXSCREEN) * GetSystemMetrics(SM_CYSCREEN) * 4 / 1024.0;
+  return 2 * GetSystemMetrics(SM_CXSCREEN) * GetSystemMetrics(SM_CYSCREEN) * 4 / 1024.0;
 }
 
 // The memory figures the soak compares before and after.
