@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "driver/main_window.h"
@@ -104,7 +105,10 @@ bool WaitUntilQueueHandled(HWND window) {
 }
 
 TEST(Soak, WindowSurvivesStateChangesAndMessageFloodWithFlatMemoryAndExitsWithZero) {
-  const std::wstring marker = L"soak-" + std::to_wstring(GetCurrentProcessId());
+  // Two suites under Wine run in prefixes of their own, whose process ids may coincide; the
+  // marker must name one Unix process on the whole machine.
+  const std::wstring marker = L"soak-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(std::random_device{}());
   auto program = driver::Process::launch(QUORVANE_EXE_PATH, std::nullopt, marker);
   const HWND window = driver::wait_for_main_window(program, 20s);
   ASSERT_TRUE(window) << "no visible TForm6 window";
