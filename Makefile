@@ -1,6 +1,6 @@
 # The two commands a developer needs: `make run` and `make test`; `make check` is the edit loop.
 # Each installs what is missing first.
-.PHONY: all packages configure build run test check lint screenshot fuzz bench dist
+.PHONY: all packages configure build run test check lint screenshot fuzz bench dist FORCE
 
 # The builds make test runs: the program and every test with each Windows compiler (tools and
 # tests under Wine), and the unit tests on this machine under the sanitizers.
@@ -11,10 +11,15 @@ all: build
 packages:
 	@scripts/install-packages.sh
 
-# A build folder is configured once (and again when the presets change); after that the build
-# itself configures again whenever a CMake file changes.
+# A build folder is configured once (and again when the presets change: CMake leaves a cache that
+# did not change as it was); after that the build itself configures again whenever a CMake file
+# changes. A folder configured by hand without the tests (-DBUILD_TESTING=OFF) is configured
+# again from its preset, which turns them on.
 build/%/CMakeCache.txt: CMakePresets.json | packages
-	@cmake --preset $* >/dev/null
+	@cmake --preset $* >/dev/null && touch $@
+without_tests := $(shell grep -L '^BUILD_TESTING:BOOL=ON$$' $(PRESETS:%=build/%/CMakeCache.txt) 2>/dev/null)
+$(without_tests): FORCE
+FORCE:
 
 configure: $(PRESETS:%=build/%/CMakeCache.txt)
 

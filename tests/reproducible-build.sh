@@ -2,7 +2,8 @@
 # Builds the program twice from the same sources with one SOURCE_DATE_EPOCH, in two fresh build
 # folders, and checks that the executables are the same byte for byte and carry that moment as
 # their LastCompiledTime. The first build compiles everything with the compiler cache off; the
-# second takes what it can from the cache, so the two also prove that the cache gives the bytes
+# second takes what it can from the cache, and must take something (ccache's statistics of that
+# build alone, in a log of its own, say so), so the two also prove that the cache gives the bytes
 # the compiler would. Then rebuilds the first with a later epoch, without configuring again, to
 # prove the time is stamped at build time and not at configure time.
 #
@@ -17,7 +18,8 @@ preset="$2"
 # rewritten by the compiler cache as the presets' builds have them, the second build finds the
 # objects the preset's build left in the cache.
 work="$source_dir/build/reproducible-$preset"
-trap 'rm -rf "$work-first" "$work-second"' EXIT
+stats=$work-second.ccache-stats
+trap 'rm -rf "$work-first" "$work-second" "$stats"' EXIT
 
 build() {  # build folder
   rm -rf "$1"
@@ -33,7 +35,13 @@ carries_time() {  # executable, "YYYY-MM-DD HH:MM:SS"; version strings are UTF-1
 
 export SOURCE_DATE_EPOCH=1604492369  # 2020-11-04 12:19:29 UTC
 CCACHE_DISABLE=1 build "$work-first"
-CCACHE_BASEDIR="$source_dir" CCACHE_DEPEND=1 build "$work-second"
+: >"$stats"
+CCACHE_BASEDIR="$source_dir" CCACHE_DEPEND=1 CCACHE_STATSLOG="$stats" build "$work-second"
+# The log names each compilation (a "# source" line) and its outcome.
+compilations=$(grep -c '^# ' "$stats") || true
+hits=$(grep -c -x -e direct_cache_hit -e preprocessed_cache_hit "$stats") || true
+[ "$hits" -gt 0 ] ||
+  fail "the compiler cache gave the second build nothing ($compilations compilations, no hit)"
 cmp "$work-first/Quorvane.exe" "$work-second/Quorvane.exe" ||
   fail "two builds with one SOURCE_DATE_EPOCH differ (the second one with the compiler cache)"
 carries_time "$work-first/Quorvane.exe" "2020-11-04 12:19:29" ||
@@ -44,4 +52,5 @@ CCACHE_DISABLE=1 cmake --build "$work-first" --target Quorvane -j2 >/dev/null
 carries_time "$work-first/Quorvane.exe" "2020-11-04 12:20:00" ||
   fail "a rebuild without configuring kept the old LastCompiledTime"
 
-echo "reproducible: identical executables, with and without the compiler cache, stamped at build time"
+echo "reproducible: identical executables, with and without the compiler cache (which gave" \
+  "$hits of $compilations objects), stamped at build time"

@@ -7,6 +7,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
 
 state=$1/environment
+# A start that was cut short left what it had started in its partial record.
+[ -e "$state" ] || state=$state.partial
 [ -e "$state" ] || exit 0
 # shellcheck source=/dev/null # written by start.sh as the environment starts
 source "$state"
