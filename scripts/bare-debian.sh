@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # bare-debian.sh [STEP...]: tries the committed work on a bare Debian 12, as a new contributor's
 # machine or the hosted debian:12 job has it. The steps, both by default: run (`make run`, with no
-# display, so that it starts its own) and ci (`CI=true bash .ci/run`). Each runs as root in a fresh
-# minimal root made by debootstrap, on a clone of this repository's HEAD: what is not committed is
-# not tried. Prints each step's outcome and time and fails if any step failed; the screenshot of
-# the run step is kept as build/bare-debian-screenshot.png.
+# display, so that it starts its own) and ci (`CI=true bash .ci/run`), one after the other, as root
+# in one fresh minimal root made by debootstrap, on a clone of this repository's HEAD: what is not
+# committed is not tried. Prints each step's outcome and time and fails if any step failed; the
+# screenshot of the run step is kept as build/bare-debian-screenshot.png.
 #
 # The root's base is made once and kept as a tarball in ~/.cache/quorvane (remove it to make a new
 # one); each run unpacks it into a new folder, which it removes at the end, on failure and on
