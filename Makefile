@@ -70,3 +70,9 @@ bench: build/mingw-wine/CMakeCache.txt
 # file (make passes them on, from its command line or the environment).
 dist: build/mingw-wine/CMakeCache.txt
 	@cmake --build --preset mingw-wine --target dist -j2
+
+# Tries the committed work (HEAD) on a bare Debian 12, in a root of its own: `make run`, then the
+# CI run (scripts/bare-debian.sh). It downloads about a gigabyte, so make test leaves it out.
+.PHONY: bare-debian
+bare-debian:
+	@scripts/bare-debian.sh
