@@ -129,7 +129,11 @@ TEST(Foreground, IsTakenFromAnotherWindow) {
 TEST(Foreground, FailsSayingWhichWindowKeepsIt) {
   const auto holder = make_window(L"Holder", 0);
   driver::bring_to_foreground(holder.get(), 5s);
-  HWND gone = make_window(L"Gone", 0).get();
+  HWND gone = nullptr;
+  {
+    const auto destroyed = make_window(L"Gone", 0);
+    gone = destroyed.get();
+  }
   try {
     driver::bring_to_foreground(gone, 200ms);
     ADD_FAILURE() << "no failure";
