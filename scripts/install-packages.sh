@@ -3,12 +3,13 @@
 # plus the given ones, and only those that are missing; quiet and quick when all are there.
 set -euo pipefail
 
-packages=(cmake make g++ ccache googletest libgtest-dev
+packages=(cmake make g++ ccache googletest libgtest-dev jq
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb icewm xdotool x11-utils imagemagick)
-# The second compiler, which builds the program and its Windows tests too, and the lint tools;
-# Node and npm run the workflows' linter (scripts/lint-workflows.sh).
-packages+=(clang lld clang-tidy clang-format shellcheck nodejs npm)
+# The second compiler, which builds the program and its Windows tests too, and the stored form
+# fuzzer with its fuzzing engine; the lint tools; Node and npm run the workflows' linter
+# (scripts/lint-workflows.sh).
+packages+=(clang lld libclang-rt-14-dev clang-tidy clang-format shellcheck nodejs npm)
 # Wine is installed without its recommendations (sound, video, OpenGL, printing: several hundred
 # megabytes the program never uses), so the few it needs here are named: its fonts, for text in
 # dialogs, and the X extensions its display driver loads.

@@ -17,7 +17,7 @@ jobs=2
 status=0
 
 missing=()
-for tool in git clang-format clang-tidy clang shellcheck; do
+for tool in git jq clang-format clang-tidy clang shellcheck; do
   command -v "$tool" >/dev/null || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -48,7 +48,7 @@ fi
 # outside the repository (GoogleTest's) are left to their authors.
 # shellcheck disable=SC2317 # called through listing
 database_sources() {
-  sed -n 's/^  "file": "\(.*\)",\?$/\1/p' "$1" | sort -u | grep -E "^$root/.*\.(c|cpp)\$" |
+  jq -r '.[].file' "$1" | sort -u | grep -E "^$root/.*\.(c|cpp)\$" |
     grep -v "^$root/build/"
 }
 

@@ -14,24 +14,9 @@ build=$1
 source=$2
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/quorvane/clang-tidy
 
-# The directory and command of each of SOURCE's entries, a line each; CMake writes each on a line
-# of its own, before the entry's "file".
-entries=$(awk -v source="$source" '
-  function value(line) {
-    sub(/^ *"[a-z]+": "/, "", line)
-    sub(/",?$/, "", line)
-    result = ""
-    for (i = 1; i <= length(line); i++) {
-      c = substr(line, i, 1)
-      if (c == "\\") c = substr(line, ++i, 1)
-      result = result c
-    }
-    return result
-  }
-  /^  "directory": / { directory = value($0) }
-  /^  "command": / { command = value($0) }
-  /^  "file": / && value($0) == source { print directory; print command }
-' "$build/compile_commands.json")
+# The directory and command of each of SOURCE's entries, a line each.
+entries=$(jq -r --arg source "$source" '.[] | select(.file == $source) | .directory, .command' \
+  "$build/compile_commands.json")
 [ -n "$entries" ] || { echo "$source: not in $build/compile_commands.json" >&2; exit 1; }
 
 # clang-tidy takes the .clang-tidy nearest to the source and, through InheritParentConfig, those

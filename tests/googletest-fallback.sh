@@ -40,7 +40,7 @@ mapfile -t depfiles < <(find "$build" -name gtest-all.cc.o.d -o -name gtest_main
 # compiler cache writes the dependency files' paths relative to the folder the compiler ran in,
 # the object's target folder.
 files_read() {
-  sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json"
+  jq -r '.[].file' "$build/compile_commands.json"
   local depfile
   for depfile in "${depfiles[@]}"; do
     (cd "${depfile%%/CMakeFiles/*}" &&

@@ -15,8 +15,8 @@ source "$(dirname "$0")/fail.sh"
 source_dir="$1"
 preset="$2"
 # Beside the preset's own build folder (build/<preset>), so that, with the checkout's paths
-# rewritten by the compiler cache as the presets' builds have them, the second build finds the
-# objects the preset's build left in the cache.
+# rewritten by the preset's compiler launcher (cmake/compiler-cache.sh) as in every build of it,
+# the second build finds the objects the preset's build left in the cache.
 work="$source_dir/build/reproducible-$preset"
 stats=$work-second.ccache-stats
 trap 'rm -rf "$work-first" "$work-second" "$stats"' EXIT
@@ -36,7 +36,7 @@ carries_time() {  # executable, "YYYY-MM-DD HH:MM:SS"; version strings are UTF-1
 export SOURCE_DATE_EPOCH=1604492369  # 2020-11-04 12:19:29 UTC
 CCACHE_DISABLE=1 build "$work-first"
 : >"$stats"
-CCACHE_BASEDIR="$source_dir" CCACHE_DEPEND=1 CCACHE_STATSLOG="$stats" build "$work-second"
+CCACHE_STATSLOG="$stats" build "$work-second"
 # The log names each compilation (a "# source" line) and its outcome.
 compilations=$(grep -c '^# ' "$stats") || true
 hits=$(grep -c -x -e direct_cache_hit -e preprocessed_cache_hit "$stats") || true
