@@ -51,10 +51,9 @@ screenshot: build/mingw-wine/CMakeCache.txt
 	@env -u DISPLAY scripts/run.sh
 	@mkdir -p docs && cp build/screenshot.png docs/screenshot.png
 
-# Runs the stored form fuzzer for FUZZ_SECONDS seconds.
-FUZZ_SECONDS ?= 60
+# Runs the stored form fuzzer for FUZZ_SECONDS seconds (60 by default; make passes it on).
 fuzz: build/fuzz/CMakeCache.txt
-	@scripts/group.sh tests/fuzz/run.sh $(FUZZ_SECONDS)
+	@scripts/group.sh cmake --build --preset fuzz --target fuzz
 
 # Measures the program against a bare Win32 window under Wine and prints the figures.
 bench: build/mingw-wine/CMakeCache.txt
