@@ -210,16 +210,16 @@ TEST_F(FormCompiler, FailsAndSaysSoWhenItCannotWriteTheOutput) {
   EXPECT_EQ(outcome.diagnostics, nowhere + ": cannot write the file\n");
 }
 
+// No device on Windows takes a file's opening and then fails its writes, so the case exists only
+// where one does: a skip there would make the whole program read as skipped under Wine.
+#if !defined(_WIN32)
 TEST_F(FormCompiler, FailsWhenTheWriteFailsOnlyAtTheCloseAndLeavesADeviceAlone) {
-#if defined(_WIN32)
-  GTEST_SKIP() << "no device on Windows takes a file's opening and then fails its writes";
-#else
   // The full device takes the opening and the buffered write, and fails the flush at the close.
   const Outcome outcome = CompileBodyTo("  Caption: \"Form6\"\n", "/dev/full");
   EXPECT_EQ(outcome.exit_code, 1);
   EXPECT_EQ(outcome.diagnostics, "/dev/full: cannot write the file\n");
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
-#endif
 }
+#endif
 
 }  // namespace
