@@ -59,8 +59,8 @@ current() { [ "$(cat "$1" 2>/dev/null)" = "$stamp" ]; }
 if [ "$mode" = check ]; then
   # A prefix made from an older template shares nothing with the current one.
   current "$prefix/$prefix_stamp" && current "$template/stamp" || exit 0
-  changes=$(list_shared "$template/prefix" | diff "$template/shared-files" - | sed -n 's/^[<>] //p' |
-    cut -d' ' -f4- | sort -u)
+  changes=$(list_shared "$template/prefix" | { diff "$template/shared-files" - || true; } |
+    sed -n 's/^[<>] //p' | cut -d' ' -f4- | sort -u)
   [ -z "$changes" ] && exit 0
   echo "FAIL: files the Wine prefixes share with the template $template changed:" >&2
   echo "$changes" >&2
