@@ -4,18 +4,13 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 environment=$here/../tests/environment
+# shellcheck source=tests/environment/wine.sh
+source "$environment/wine.sh"
 build=$(realpath "$1")
 state=$build/bench/environment-state
 
 "$environment/start.sh" "$state" "$build/bench/wine-prefix" >/dev/null
 trap '"$environment/stop.sh" "$state"' EXIT
-
-# The prefix's drive Z: is the Unix root.
-windows_path() {
-  local path
-  path=$(realpath "$1")
-  echo "Z:${path//\//\\}"
-}
 
 # Every measured process warns on the shared console that the display has no shared-memory
 # extension, which the environment turns off on purpose.

@@ -1,6 +1,8 @@
 # shellcheck shell=bash
 # Shared helpers of the environment scripts: polling waits and stopping a recorded process.
 # Every wait here has a time-out, so that a broken display or Wine never hangs a test run.
+# The scripts bound a command with `timeout --foreground`: without it timeout moves itself and the
+# command into a process group of their own, which a signal to the run's group (Ctrl-C) misses.
 
 # wait_until SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails after SECONDS.
 wait_until() {

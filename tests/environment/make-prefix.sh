@@ -1,97 +1,119 @@
 #!/usr/bin/env bash
 # make-prefix.sh PREFIX: makes PREFIX a new Wine prefix, replacing what was there.
-# make-prefix.sh --kept PREFIX: the same, unless PREFIX is a copy of this Wine's template already.
+# make-prefix.sh --kept PREFIX: the same, unless PREFIX was made from this Wine's template already.
+# make-prefix.sh --check PREFIX: fails, naming them, when files PREFIX shares with its template
+# have changed.
 #
-# Making a prefix with wineboot takes 10 s; copying one takes 1 s. So the first call makes a
-# template once for this Wine (and this script) in the user's cache, and every prefix is a copy of
-# it. Wine processes that start in parallel on a prefix still being made fail at random, so each
-# prefix is complete (its wineserver has exited) before it gets its name, and two calls for one
-# prefix wait for each other.
+# Making a prefix with wineboot takes 10 s. So the first call makes a template once for this Wine
+# (and this script) in the user's cache, and every prefix is made from it. Wine processes that
+# start in parallel on a prefix still being made fail at random, so each prefix is complete (its
+# wineserver has exited) before it gets its name.
+#
+# A prefix is 700 MB, 630 MB of it Wine's own modules (.dll, .exe, .sys...), which wineboot puts
+# into the prefix once and no program writes afterwards. A prefix hard-links them from the
+# template, so that they are stored once for every prefix; a reflink would be a copy on most file
+# systems here. Every other file is a copy of the prefix's own: Wine writes its registry, .ini and
+# .inf files in place. A write to a shared module would reach the template and every other prefix,
+# so the template keeps a listing of its modules, made with it, and --check (stop.sh runs it when
+# an environment ends) compares them with it.
+#
+# Waits: 300 s for the template's lock, whose holder makes the template or a prefix from it; 240 s
+# to make the template (60 s for its server to start, 120 s for wineboot, 60 s for the server to
+# end): 540 s in all.
 set -euo pipefail
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/quorvane
-key=$({ WINEDEBUG=-all wine --version && cat "$0"; } | sha256sum | cut -c1-16)
-template=$cache/wine-$key/template
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/environment/wine.sh
+source "$here/wine.sh"
+# shellcheck source=tests/environment/lib.sh
+source "$here/lib.sh"
 
-keep=false
-if [ "$1" = --kept ]; then
-  keep=true
-  shift
-fi
+mode=new
+case $1 in
+  --kept | --check)
+    mode=${1#--}
+    shift
+    ;;
+esac
 prefix=$(realpath -m "$1")
-# A copy names the template it came from, so that a kept prefix is made again after Wine or this
-# script changed.
-stamp=.quorvane-template
-current() { [ "$(cat "$prefix/$stamp" 2>/dev/null)" = "$key" ]; }
-# A prefix gets its name only once it is complete.
-if $keep && current; then exit 0; fi
-mkdir -p "$(dirname "$template")" "$(dirname "$prefix")"
 
-# locked FILE COMMAND...: runs COMMAND while holding a lock on FILE.
-locked() {
-  local lock=$1
-  shift
-  (
-    exec {fd}>"$lock"
-    flock "$fd"
-    "$@"
-  )
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/quorvane
+# One template; it is made anew when Wine or this script changed.
+template=$cache/wine-template
+stamp="$(wine --version) $(sha256sum <"$0" | cut -d" " -f1)"
+# A prefix names the template it was made from.
+prefix_stamp=.quorvane-template
+
+# The files a prefix shares with the template: Wine's modules and its other read-only data.
+shared=(\( -name '*.dll' -o -name '*.exe' -o -name '*.sys' -o -name '*.drv' -o -name '*.ocx'
+  -o -name '*.acm' -o -name '*.cpl' -o -name '*.tlb' -o -name '*.nls' -o -name '*.ds'
+  -o -name '*.msstyles' \))
+
+# list_shared FOLDER: every shared file of FOLDER with its inode, size and change of contents. Not
+# the time of its last status change: linking a file into a new prefix changes it.
+list_shared() {
+  (cd "$1" && find . -type f "${shared[@]}" -printf '%i %s %T@ %p\n' | LC_ALL=C sort -k4)
 }
 
-# unused_then FOLDER COMMAND...: runs COMMAND if no run makes or copies a template in FOLDER (it
-# would hold a lock) and no wineserver serves a prefix there (it keeps its prefix's folder open),
-# holding the locks meanwhile.
-unused_then() {
-  local folder=$1 lock fd
-  shift
-  (
-    for lock in "$folder"/*.lock; do
-      [ -e "$lock" ] || continue
-      exec {fd}>>"$lock"
-      flock -n "$fd" || exit 0
-    done
-    [ -z "$(find /proc/[0-9]*/fd -lname "$folder/*" ! -lname '*.lock' -print -quit 2>/dev/null)" ] ||
-      exit 0
-    "$@"
-  )
-}
+current() { [ "$(cat "$1" 2>/dev/null)" = "$stamp" ]; }
 
-# The templates of other versions of Wine or of this script, and the prefixes beside them, are
-# removed once a new template replaces them, unless something is using them right now.
-remove_old_templates() {
-  local folder
-  for folder in "$cache"/wine-*; do
-    [ "$folder" = "$cache/wine-$key" ] || unused_then "$folder" rm -rf "$folder"
-  done
-}
+if [ "$mode" = check ]; then
+  # A prefix made from an older template shares nothing with the current one.
+  current "$prefix/$prefix_stamp" && current "$template/stamp" || exit 0
+  changes=$(list_shared "$template/prefix" | { diff "$template/shared-files" - || true; } |
+    sed -n 's/^[<>] //p' | cut -d' ' -f4- | sort -u)
+  [ -z "$changes" ] && exit 0
+  echo "FAIL: files the Wine prefixes share with the template $template changed:" >&2
+  echo "$changes" >&2
+  exit 1
+fi
+
+if [ "$mode" = kept ] && current "$prefix/$prefix_stamp"; then exit 0; fi
 
 make_template() {
-  [ -d "$template" ] && return
+  current "$template/stamp" && return
   local partial=$template.partial
   rm -rf "$partial"
-  mkdir -p "$partial"
-  # Without the overrides wineboot offers to download the .NET and HTML engines in a dialog. Wine
-  # reports harmless gaps of a 64-bit-only installation here; they go to a log.
-  local log=$template.log
-  if ! env -u DISPLAY WINEPREFIX="$partial" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-    timeout 120 wineboot --init >"$log" 2>&1 ||
-    ! WINEPREFIX="$partial" timeout 60 wineserver -w; then
+  mkdir -p "$partial/prefix"
+  # Wine reports harmless gaps of a 64-bit-only installation here; they go to a log.
+  local log=$partial/wineboot.log
+  if ! (
+    export WINEPREFIX=$partial/prefix
+    unset DISPLAY
+    # A server started here stays in the caller's process group; one wineboot started would not.
+    serve_prefix "$log"
+    wait_until 60 server_listening "$server_keeper" &&
+      timeout --foreground 120 wineboot --init >>"$log" 2>&1 {lock}>&- &&
+      timeout --foreground 60 wineserver -w
+  ); then
     cat "$log" >&2
     echo "making the Wine prefix template $template failed; its log: $log" >&2
     return 1
   fi
+  list_shared "$partial/prefix" >"$partial/shared-files"
+  echo "$stamp" >"$partial/stamp"
+  # Prefixes made from the old template keep its files through their own links.
+  rm -rf "$template"
   mv "$partial" "$template"
-  remove_old_templates
 }
 
-# The template is locked while it is copied, so that a newer version of this script does not
-# remove it meanwhile.
-copy_template() {
-  if $keep && current; then return; fi # made while this call waited for the lock
+# Every file of the template is linked, then every file that is not shared is made a copy.
+make_prefix() {
+  if [ "$mode" = kept ] && current "$prefix/$prefix_stamp"; then return; fi # made meanwhile
   make_template
   rm -rf "$prefix" "$prefix.partial"
-  cp -a --reflink=auto "$template" "$prefix.partial"
-  echo "$key" >"$prefix.partial/$stamp"
+  cp -a -l "$template/prefix" "$prefix.partial"
+  find "$prefix.partial" -type f ! "${shared[@]}" -exec sh -c \
+    'for file; do cp -p "$file" "$file.copy" && mv "$file.copy" "$file"; done' - {} +
+  echo "$stamp" >"$prefix.partial/$prefix_stamp"
   mv "$prefix.partial" "$prefix"
 }
 
-locked "$prefix.lock" locked "$template.lock" copy_template
+# The template's lock is held while a prefix is made from it, so that a newer version of this
+# script does not replace it meanwhile, and two calls for one prefix wait for each other.
+mkdir -p "$cache" "$(dirname "$prefix")"
+exec {lock}>"$template.lock"
+if ! flock -w 300 "$lock"; then
+  echo "make-prefix: $template.lock stayed locked for 300 s" >&2
+  exit 1
+fi
+make_prefix

@@ -2,6 +2,9 @@
 # run-windows.sh STATE_DIR PROGRAM [ARGS...]: runs a Windows program under Wine in the
 # environment start.sh recorded in STATE_DIR, and returns the program's exit code.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/environment/wine.sh
+source "$here/wine.sh"
 state=$1/environment
 shift
 if [ ! -e "$state" ]; then
@@ -10,5 +13,5 @@ if [ ! -e "$state" ]; then
 fi
 # shellcheck source=/dev/null # written by start.sh as the environment starts
 source "$state"
-export DISPLAY WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export DISPLAY WINEPREFIX
 exec wine "$@"

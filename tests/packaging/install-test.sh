@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# install-test.sh PACKAGES STATE_DIR PREFIX: installs, runs, upgrades and uninstalls the packages
-# that make-packages.sh left in PACKAGES, with Windows Installer under Wine, in a display and a
-# Wine prefix of this test's own (STATE_DIR, PREFIX), and checks what each step leaves behind:
+# install-test.sh PACKAGES VERSION STATE_DIR PREFIX: installs, runs, upgrades and uninstalls the
+# packages that make-packages.sh made of VERSION and the next one in PACKAGES, with Windows
+# Installer under Wine, in a display and a Wine prefix of this test's own (STATE_DIR, PREFIX), and
+# checks what each step leaves behind:
 #  - a damaged (truncated) package is refused and changes nothing;
 #  - the install puts the built program into Program Files\Quorvane, a Start-menu shortcut to it
 #    and one Apps & Features entry with name, publisher, version and icon; the installed program
 #    shows its window and exits with 0 when it is closed;
 #  - the newer package replaces the program and leaves exactly one entry, of the newer version;
 #  - the uninstall removes every file, folder, shortcut and registry entry the install added.
+# Waits: start.sh 950 s, four msiexec runs of 120 s, six registry exports of 60 s for the
+# snapshots and two for the entries, the program's window 70 s (main-window.sh), stop.sh 55 s:
+# 2035 s in all.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/../fail.sh
@@ -15,33 +19,43 @@ source "$here/../fail.sh"
 environment=$here/../environment
 # shellcheck source=SCRIPTDIR/../environment/lib.sh
 source "$environment/lib.sh"
+# shellcheck source=SCRIPTDIR/../environment/wine.sh
+source "$environment/wine.sh"
+# shellcheck source=SCRIPTDIR/../environment/main-window.sh
+source "$environment/main-window.sh"
+# shellcheck source=SCRIPTDIR/versions.sh
+source "$here/versions.sh"
 
 packages=$(realpath "$1")
-state_dir=$2
-prefix=$(realpath -m "$3")
+base_version=$2
+upgrade_version=$(upgrade_version "$base_version")
+state_dir=$3
+prefix=$(realpath -m "$4")
 
 # The environment starts with a new prefix, so a run never finds Quorvane installed by another.
+# Wine's menu builder is off (wine.sh): it would copy every shortcut into the Unix user's desktop
+# menus, outside the prefix, and the test must leave nothing behind there. What stop.sh finds
+# wrong (a changed template) fails the test.
 "$environment/start.sh" "$state_dir" "$prefix" >/dev/null
-trap '"$environment/stop.sh" "$state_dir"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"; "$environment/stop.sh" "$state_dir" || exit 1' EXIT
 # shellcheck disable=SC1091 # written by start.sh
 source "$state_dir/environment"
-# Wine's menu builder would copy every shortcut into the Unix user's desktop menus, outside the
-# prefix; the test must leave nothing behind there.
-export DISPLAY WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"; "$environment/stop.sh" "$state_dir"' EXIT
+export DISPLAY WINEPREFIX
 
 # one_line TEXT: TEXT is exactly one line, not empty.
 one_line() { [ -n "$1" ] && [ "$(wc -l <<<"$1")" -eq 1 ]; }
 
-windows_path() { echo "Z:${1//\//\\}"; }
-msiexec() { timeout 120 wine msiexec "$@" >>"$work/msiexec.log" 2>&1; }
+msiexec() { timeout --foreground 120 wine msiexec "$@" >>"$work/msiexec.log" 2>&1; }
 
 # Windows Installer's own folder and registry keys are part of Windows (Wine makes them when it is
 # first used): they stay after an uninstall, and only what is inside them counts.
 installer_folder=./windows/Installer
 installer_keys='^\[HKEY_LOCAL_MACHINE\\Software\\(Classes\\Installer(\\(Features|Products|UpgradeCodes))?|Microsoft\\Windows\\CurrentVersion\\Installer\\(UpgradeCodes|UserData(\\S-1-5-18(\\Components|\\Products)?)?))\]$'
+
+# Wine's desktop process keeps the display's settings of the session under this key. It starts with
+# the first program that shows a window, whichever that is, and the key goes with the session.
+session_keys='[HKEY_CURRENT_USER\Software\Wine\Temporary System Parameters'
 
 # snapshot NAME: the prefix's files and folders, and the registry keys and values of the machine
 # and the user (the hardware keys change with every new display, and are left out).
@@ -50,9 +64,9 @@ snapshot() {
     -o ! -path "$installer_folder" -printf '%y %p\n' | LC_ALL=C sort) >"$work/$1.files"
   local hive
   for hive in HKEY_LOCAL_MACHINE\\Software HKEY_CURRENT_USER; do
-    timeout 60 wine regedit /E "$(windows_path "$work/$1.reg")" "$hive"
-    iconv -f UTF-16LE -t UTF-8 "$work/$1.reg" | tr -d '\r' | grep -v -E -e '^$' -e "$installer_keys" \
-      >>"$work/$1.registry"
+    timeout --foreground 60 wine regedit /E "$(windows_path "$work/$1.reg")" "$hive"
+    iconv -f UTF-16LE -t UTF-8 "$work/$1.reg" | tr -d '\r' | grep -v -E -e '^$' -e "$installer_keys" |
+      awk -v session="$session_keys" '/^\[/ { skip = index($0, session) == 1 } !skip' >>"$work/$1.registry"
   done
 }
 
@@ -67,7 +81,7 @@ same_as() {
 
 # The Apps & Features entries, exported as text: [key] lines, then "name"="data" lines.
 export_entries() {
-  timeout 60 wine regedit /E "$(windows_path "$work/entries.reg")" \
+  timeout --foreground 60 wine regedit /E "$(windows_path "$work/entries.reg")" \
     'HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall'
   iconv -f UTF-16LE -t UTF-8 "$work/entries.reg" | tr -d '\r' >"$work/entries"
 }
@@ -107,24 +121,18 @@ check_installed() {
 }
 
 # The installed program, started from its installed path, shows its window and ends with 0 when
-# the window is closed as a user closes it (Alt+F4, which the window manager turns into a close).
+# the window is closed as a user closes it.
 check_runs() {
   wine "$installed_windows" >>"$work/program.log" 2>&1 &
   local program=$! started
   started=$(start_time_of "$program")
-  local window
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Form6$' | head -n1) ||
-    fail "the installed program showed no window"
-  # xdotool complains when no window was active before; it activates this one all the same.
-  xdotool windowactivate --sync "$window" key alt+F4 2>>"$work/program.log"
-  wait_until 30 not_running "$program" "$started" || fail "the program did not end after Alt+F4"
+  show_main_window || fail "the installed program showed no window"
+  close_main_window "$program" "$started" || fail "the program did not end after Alt+F4"
   local status=0
   wait "$program" || status=$?
   [ "$status" -eq 0 ] || fail "the installed program ended with $status"
 }
 
-base_version=$(cat "$packages/base-version")
-upgrade_version=$(cat "$packages/upgrade-version")
 base_msi=$packages/unsigned/Quorvane-$base_version-x64.msi
 upgrade_msi=$packages/signed/Quorvane-$upgrade_version-x64.msi
 

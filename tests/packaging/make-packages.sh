@@ -14,6 +14,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=SCRIPTDIR/../fail.sh
 source "$here/../fail.sh"
+# shellcheck source=SCRIPTDIR/versions.sh
+source "$here/versions.sh"
 dist=$here/../../packaging/dist.sh
 
 executable=$(realpath "$1")
@@ -26,11 +28,7 @@ secrets=$(mktemp -d) # the key and its password stay outside the build tree
 trap 'rm -rf "$secrets"' EXIT
 export SOURCE_DATE_EPOCH=1604492369
 
-# The next version, to prove that a newer package replaces an older one.
-IFS=. read -r major minor patch <<<"$version"
-upgrade_version=$major.$minor.$((patch + 1))
-echo "$version" >"$packages/base-version"
-echo "$upgrade_version" >"$packages/upgrade-version"
+upgrade_version=$(upgrade_version "$version")
 
 # unpack_program ZIP DIR: the zip holds exactly the program and its text; the program goes to DIR.
 unpack_program() {
