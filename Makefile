@@ -23,7 +23,7 @@ build/%/CMakeCache.txt: CMakePresets.json | packages
 # Only what the run needs: the program, and the form compiler that compiles its form.
 run: build/mingw-wine/CMakeCache.txt
 	@cmake --build --preset mingw-wine --target Quorvane
-	@scripts/run.sh
+	@scripts/group.sh scripts/run.sh build/mingw-wine/Quorvane.exe
 
 # Every build and every test. Each workflow runs even if another failed, so that one run reports
 # every failure; a workflow whose build fails runs no tests, and make test fails.
@@ -48,7 +48,7 @@ lint: build/clang-wine/CMakeCache.txt build/sanitize/CMakeCache.txt build/fuzz/C
 # nothing, when the screen never settled.
 screenshot: build/mingw-wine/CMakeCache.txt
 	@cmake --build --preset mingw-wine --target Quorvane
-	@env -u DISPLAY scripts/run.sh
+	@env -u DISPLAY scripts/group.sh scripts/run.sh build/mingw-wine/Quorvane.exe
 	@mkdir -p docs && cp build/screenshot.png docs/screenshot.png
 
 # Runs the stored form fuzzer for FUZZ_SECONDS seconds (60 by default; make passes it on).
@@ -57,8 +57,7 @@ fuzz: build/fuzz/CMakeCache.txt
 
 # Measures the program against a bare Win32 window under Wine and prints the figures.
 bench: build/mingw-wine/CMakeCache.txt
-	@cmake --build --preset mingw-wine
-	@scripts/group.sh bench/run.sh build/mingw-wine
+	@scripts/group.sh cmake --build --preset mingw-wine --target bench
 
 # The release packages in dist/: the MSI, the portable zip and SHA256SUMS (README, "Release").
 # They are signed when SIGN_PKCS12 and SIGN_PASSWORD_FILE name a certificate and its password

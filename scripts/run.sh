@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# run.sh [PROGRAM]: runs the built program (or PROGRAM) under Wine, in a private prefix inside the
-# build folder, and returns the program's exit code.
+# run.sh PROGRAM: runs the built program under Wine, in a private prefix in build/run, and returns
+# the program's exit code.
 # With a DISPLAY it runs there until the user closes it. Without one it runs on a virtual display
 # under a window manager, saves a screenshot of the screen to build/screenshot.png once the screen
 # has stopped changing, closes the window as a user would (Alt+F4, which the window manager turns
@@ -16,7 +16,11 @@ source "$environment/wine.sh"
 # shellcheck source=tests/environment/main-window.sh
 source "$environment/main-window.sh"
 
-program=$(realpath "${1:-$root/build/mingw-wine/Quorvane.exe}")
+if [ $# -ne 1 ]; then
+  echo "usage: run.sh PROGRAM" >&2
+  exit 2
+fi
+program=$(realpath "$1")
 run_dir=$root/build/run
 prefix=$run_dir/wine-prefix
 screenshot=$root/build/screenshot.png
