@@ -41,7 +41,9 @@ class TApplication : public TComponent {
   TForm* MainForm() const { return main_form_; }
   HICON Icon() const { return icon_; }
 
-  // Reports an exception raised while a message was handled; EAbort is silent.
+  // Reports an exception raised while a message was handled; EAbort is silent. One box at a
+  // time: an exception raised while the box is open is not shown (it is most often the same
+  // failure again, as the box's loop hands the failing handler its next message).
   void HandleException(std::exception_ptr error) noexcept;
 
  private:
@@ -58,6 +60,7 @@ class TApplication : public TComponent {
   void (*startup_hook_)() = nullptr;
   bool main_form_on_taskbar_ = false;
   TForm* main_form_ = nullptr;
+  bool showing_error_ = false;
 };
 
 // The one application object; it exists while the units are initialised.

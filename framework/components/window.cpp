@@ -94,11 +94,14 @@ LRESULT Window::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) noexcept {
   try {
     return HandleMessage(message, wparam, lparam);
   } catch (...) {
+    // Answered before it is reported: the report's message box runs a loop of its own, which
+    // would otherwise be handed the same message again (a repaint still due) and fail again.
+    const LRESULT answer = FailureAnswer(handle_, message);
     if (creating_) {
       if (!creation_error_) creation_error_ = std::current_exception();
     } else {
       ReportException(std::current_exception());
     }
-    return FailureAnswer(handle_, message);
+    return answer;
   }
 }
