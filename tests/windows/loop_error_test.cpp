@@ -134,11 +134,12 @@ TEST_P(RepeatedFailure, ShowsOneBoxWhileItIsOpen) {
   CloseAndExpectExitCodeZero();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Failures, RepeatedFailure,
-    testing::Values(RepeatedCase{"Painting", kFailPainting, L"Cannot paint."},
-                    RepeatedCase{"ATimer", kFailTicking, L"The timer fails."}),
-    [](const testing::TestParamInfo<RepeatedCase>& tested) { return tested.param.name; });
+INSTANTIATE_TEST_SUITE_P(Failures, RepeatedFailure,
+                         testing::Values(RepeatedCase{"Painting", kFailPainting, L"Cannot paint."},
+                                         RepeatedCase{"ATimer", kFailTicking, L"The timer fails."}),
+                         [](const testing::TestParamInfo<RepeatedCase>& tested) {
+                           return tested.param.name;
+                         });
 
 struct TitleCase {
   const char* name;
