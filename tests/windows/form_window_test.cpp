@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -25,7 +26,9 @@ const runtime::Unit* const kUses[] = {&kApplicationUnit};
 class FormWindow : public testing::Test {
  protected:
   void SetUp() override { units_.Initialize(kUses); }
-  void TearDown() override { units_.Finalize(); }
+  void TearDown() override {
+    units_.Finalize([](std::exception_ptr) { ADD_FAILURE() << "a unit failed to finalise"; });
+  }
 
   static std::unique_ptr<TWindowedForm> NewForm() {
     return std::make_unique<TWindowedForm>(nullptr, typeid(TWindowedForm));
