@@ -4,13 +4,15 @@
 
 namespace {
 
+constexpr wchar_t kClassName[] = L"TApplication";
+
 // No icon: the window is never shown, so nobody would see one, and under X every window's icon
 // is converted and handed to the window manager when the window is created.
 WNDCLASSEXW ApplicationClass() {
   WNDCLASSEXW description{};
   description.hInstance = GetModuleHandleW(nullptr);
   description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  description.lpszClassName = L"TApplication";
+  description.lpszClassName = kClassName;
   return description;
 }
 
@@ -18,20 +20,15 @@ WNDCLASSEXW ApplicationClass() {
 
 ApplicationWindow::ApplicationWindow(const std::wstring& title,
                                      std::function<void(std::exception_ptr)> report)
-    : class_(ApplicationClass()), report_(std::move(report)) {
+    : report_(std::move(report)) {
+  RegisterWindowClass(ApplicationClass());
   WindowCreation creation;
-  creation.window_class = &class_;
+  creation.class_name = kClassName;
   creation.text = title.c_str();
   creation.style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
   creation.x = GetSystemMetrics(SM_CXSCREEN) / 2;
   creation.y = GetSystemMetrics(SM_CYSCREEN) / 2;
   Create(creation);
-}
-
-ApplicationWindow::~ApplicationWindow() {
-  // The window goes before the class it was created from; left to the base class, it would be
-  // destroyed after this class's members, the class among them.
-  DestroyHandle();
 }
 
 void ApplicationWindow::BecomeToolWindow() {

@@ -12,7 +12,6 @@ class ApplicationWindow : public Window {
  public:
   // Exceptions raised while the window handles a message go to report.
   ApplicationWindow(const std::wstring& title, std::function<void(std::exception_ptr)> report);
-  ~ApplicationWindow() override;
 
   // The window gives up its caption and becomes a tool window, so that it can never have a
   // taskbar button or an Alt+Tab entry of its own.
@@ -24,6 +23,5 @@ class ApplicationWindow : public Window {
   void ReportException(std::exception_ptr error) noexcept override;
   void AddExStyle(DWORD add, DWORD remove = 0);
 
-  WindowClass class_;
   std::function<void(std::exception_ptr)> report_;
 };

@@ -21,11 +21,6 @@ TForm::TForm(TComponent* owner, const std::type_info& form_class)
   ScaleToScreen();
 }
 
-TForm::~TForm() {
-  // The window goes before the class it was created from.
-  DestroyHandle();
-}
-
 void TForm::ReadStoredDescription() {
   stored_form::StoredObject object = stored_form::Read(FormResource(class_name_));
   ApplyStoredForm(object, NarrowAscii(class_name_), properties_);
@@ -48,17 +43,14 @@ void TForm::HandleNeeded() {
   description.hIcon = Application->Icon();
   description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   description.lpszClassName = class_name_.c_str();
-  // The registration of an earlier window goes first: made while it stands, the new one would find
-  // the class registered and not own it, and the old one would unregister the class as it went.
-  window_class_.reset();
-  window_class_ = std::make_unique<WindowClass>(description);
+  RegisterWindowClass(description);
   background_ = std::make_unique<SolidBrush>(properties_.color);
 
   RECT frame{0, 0, properties_.client_width, properties_.client_height};
   AdjustWindowRectEx(&frame, kFormStyle, FALSE, 0);
   const std::wstring caption = WidenUtf8(properties_.caption);
   WindowCreation creation;  // placed where the system places new windows
-  creation.window_class = window_class_.get();
+  creation.class_name = class_name_.c_str();
   creation.text = caption.c_str();
   creation.style = kFormStyle;
   creation.width = frame.right - frame.left;

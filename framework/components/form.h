@@ -22,7 +22,6 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 class TForm : public TComponent, private Window {
  public:
   TForm(TComponent* owner, const std::type_info& form_class);
-  ~TForm() override;
 
   using Window::Handle;
   // Creates the window, still hidden, unless it exists.
@@ -50,6 +49,5 @@ class TForm : public TComponent, private Window {
   std::wstring class_name_;
   FormProperties properties_;
   TWindowState window_state_ = wsNormal;
-  std::unique_ptr<WindowClass> window_class_;
   std::unique_ptr<SolidBrush> background_;
 };

@@ -1,5 +1,6 @@
 #include "components/window.h"
 
+#include <string>
 #include <utility>
 
 #include "runtime/exception.h"
@@ -23,28 +24,29 @@ LRESULT FailureAnswer(HWND window, UINT message) {
   }
 }
 
+// Whether the class that is in the way of a registration is one of ours, registered before.
+bool RegisteredAsOurs(const WNDCLASSEXW& description) {
+  WNDCLASSEXW registered{};
+  registered.cbSize = sizeof registered;
+  return GetClassInfoExW(description.hInstance, description.lpszClassName, &registered) &&
+         registered.lpfnWndProc == &Window::Procedure;
+}
+
 }  // namespace
 
-WindowClass::WindowClass(WNDCLASSEXW description)
-    : name_(description.lpszClassName), instance_(description.hInstance) {
+void RegisterWindowClass(WNDCLASSEXW description) {
   description.cbSize = sizeof description;
   description.lpfnWndProc = &Window::Procedure;
-  if (RegisterClassExW(&description)) {
-    owned_ = true;
-  } else if (GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    Raise<Exception>(
-        runtime::SystemErrorText((L"Cannot register the window class " + name_).c_str()));
-  }
+  if (RegisterClassExW(&description)) return;
+  const DWORD error = GetLastError();
+  if (error == ERROR_CLASS_ALREADY_EXISTS && RegisteredAsOurs(description)) return;
+  SetLastError(error);  // the message names the registration's error, whatever the look-up set
+  Raise<Exception>(runtime::SystemErrorText(
+      (L"Cannot register the window class " + std::wstring(description.lpszClassName)).c_str()));
 }
 
-WindowClass::~WindowClass() {
-  if (owned_) UnregisterClassW(name_.c_str(), instance_);
-}
-
-Window::~Window() { DestroyHandle(); }
-
-void Window::DestroyHandle() {
-  // The object is being taken apart: the last messages go to the default procedure.
+Window::~Window() {
+  // The object is being taken apart: the window's last messages go to the default procedure.
   if (HWND window = std::exchange(handle_, nullptr)) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     DestroyWindow(window);
@@ -58,7 +60,7 @@ void Window::Destroy() {
 
 void Window::Create(const WindowCreation& creation) {
   creating_ = true;
-  HWND window = CreateWindowExW(creation.ex_style, creation.window_class->Name(), creation.text,
+  HWND window = CreateWindowExW(creation.ex_style, creation.class_name, creation.text,
                                 creation.style, creation.x, creation.y, creation.width,
                                 creation.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   creating_ = false;
