@@ -44,9 +44,7 @@ TApplication::TApplication()
 // Run has the forms freed as exit work; those are left only when the main program ended before Run.
 TApplication::~TApplication() { FreeForms(); }
 
-void TApplication::Initialize() {
-  if (startup_hook_) startup_hook_();
-}
+void TApplication::Initialize() { com_.emplace(); }
 
 void TApplication::SetMainFormOnTaskBar(bool on_taskbar) {
   main_form_on_taskbar_ = on_taskbar;

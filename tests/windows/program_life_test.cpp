@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "components/application.h"
-#include "components/com_startup.h"
 #include "driver/message_box.h"
 #include "driver/wait.h"
 #include "program_life_form.h"
@@ -59,8 +58,7 @@ void Main() {
   life::Note(L"main program ended");
 }
 
-const runtime::Unit* const kUses[] = {&kComStartupUnit, &kWatchUnit, &kFirstFailingUnit,
-                                      &kSecondFailingUnit};
+const runtime::Unit* const kUses[] = {&kWatchUnit, &kFirstFailingUnit, &kSecondFailingUnit};
 
 constinit const runtime::Program kProgram{kUses, &Main};
 

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "components/application.h"
-#include "components/com_startup.h"
 #include "loop_error_messages.h"
 #include "raising_form.h"
 #include "runtime/exception.h"
@@ -71,7 +70,7 @@ void Main() {
   Application->Run();
 }
 
-const runtime::Unit* const kUses[] = {&kComStartupUnit, &kApplicationUnit};
+const runtime::Unit* const kUses[] = {&kApplicationUnit};
 
 }  // namespace
 
