@@ -26,8 +26,10 @@ class TApplication : public TComponent {
   // application is freed.
   void Initialize();
 
-  // Whether the main form carries the taskbar button; set before any form exists.
-  bool MainFormOnTaskBar() const { return main_form_on_taskbar_; }
+  // Set before any form exists. True makes the hidden application window a tool window without
+  // text, and never activating once the main form exists, so that it can never have a taskbar
+  // button or an Alt+Tab entry of its own; false leaves it as it is. No form is ever owned by
+  // that window, so the main form carries the program's taskbar button either way.
   void SetMainFormOnTaskBar(bool on_taskbar);
 
   // Creates a form owned by the application. The variable refers to the instance before its

@@ -6,8 +6,9 @@
 
 #include "components/window.h"
 
-// The application's hidden window. It is never shown; it stands for the application where the
-// system needs a window, such as the taskbar button when no main form carries it.
+// The application's hidden window: made before any form, it is the application's own window among
+// the program's windows, and is never shown. It owns no form, so it never carries the taskbar
+// button; it can be made unable ever to get one (see TApplication::SetMainFormOnTaskBar).
 class ApplicationWindow : public Window {
  public:
   // Exceptions raised while the window handles a message go to report.

@@ -23,8 +23,9 @@ struct WindowCreation {
 
 // A window owned by a C++ object: its messages go to HandleMessage, and the window is destroyed
 // with the object. No C++ exception leaves the window procedure: one raised while a message is
-// handled goes to ReportException, and the message gets the answer that means "not done"; one
-// raised while the window is being created makes Create fail with that exception.
+// handled gets the message the answer that means "not done" (a repaint is taken as done), and
+// then goes to ReportException; one raised while the window is being created makes Create fail
+// with that exception.
 class Window {
  public:
   Window(const Window&) = delete;
