@@ -32,17 +32,14 @@ ApplicationWindow::ApplicationWindow(const std::wstring& title,
 }
 
 void ApplicationWindow::BecomeToolWindow() {
-  AddExStyle(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
+  AddExStyle(WS_EX_TOOLWINDOW);
   SetWindowTextW(Handle(), L"");
 }
 
-void ApplicationWindow::BecomeNeverActivating() {
-  AddExStyle(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
-}
+void ApplicationWindow::BecomeNeverActivating() { AddExStyle(WS_EX_NOACTIVATE); }
 
-void ApplicationWindow::AddExStyle(DWORD add, DWORD remove) {
-  LONG_PTR ex_style = GetWindowLongPtrW(Handle(), GWL_EXSTYLE);
-  SetWindowLongPtrW(Handle(), GWL_EXSTYLE, (ex_style | add) & ~static_cast<LONG_PTR>(remove));
+void ApplicationWindow::AddExStyle(DWORD add) {
+  SetWindowLongPtrW(Handle(), GWL_EXSTYLE, GetWindowLongPtrW(Handle(), GWL_EXSTYLE) | add);
 }
 
 void ApplicationWindow::ReportException(std::exception_ptr error) noexcept { report_(error); }

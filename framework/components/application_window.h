@@ -14,15 +14,15 @@ class ApplicationWindow : public Window {
   // Exceptions raised while the window handles a message go to report.
   ApplicationWindow(const std::wstring& title, std::function<void(std::exception_ptr)> report);
 
-  // The window gives up its caption and becomes a tool window, so that it can never have a
+  // The window gives up its text and becomes a tool window, so that it can never have a
   // taskbar button or an Alt+Tab entry of its own.
   void BecomeToolWindow();
-  // The window can no longer be activated, nor appear on the taskbar.
+  // The window can no longer be activated.
   void BecomeNeverActivating();
 
  private:
   void ReportException(std::exception_ptr error) noexcept override;
-  void AddExStyle(DWORD add, DWORD remove = 0);
+  void AddExStyle(DWORD add);
 
   std::function<void(std::exception_ptr)> report_;
 };

@@ -60,9 +60,9 @@ void Window::Destroy() {
 
 void Window::Create(const WindowCreation& creation) {
   creating_ = true;
-  HWND window = CreateWindowExW(creation.ex_style, creation.class_name, creation.text,
-                                creation.style, creation.x, creation.y, creation.width,
-                                creation.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  HWND window = CreateWindowExW(0, creation.class_name, creation.text, creation.style, creation.x,
+                                creation.y, creation.width, creation.height, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), this);
   creating_ = false;
   if (creation_error_) {
     if (window) DestroyWindow(window);

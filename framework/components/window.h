@@ -14,7 +14,6 @@ struct WindowCreation {
   const wchar_t* class_name = nullptr;  // registered with RegisterWindowClass
   const wchar_t* text = L"";
   DWORD style = 0;
-  DWORD ex_style = 0;
   int x = CW_USEDEFAULT;
   int y = CW_USEDEFAULT;
   int width = 0;
