@@ -2,6 +2,7 @@
 // exit do, to the file named by its one argument. It has a second form besides the main form.
 #include <objbase.h>
 
+#include <iterator>
 #include <string_view>
 
 #include "command_line.h"
@@ -17,7 +18,7 @@ using journal::Note;
 // Notes the COM initialisations and releases of this thread while `watching` is set: during
 // Application->Initialize, and from the finalisation of the last unit before the application's
 // until the application's hidden window is about to go. Outside those phases the system itself
-// may use COM (its input methods take COM down with the thread's last window, that one).
+// may use COM (its input methods take COM down with the thread's last window, the hidden one).
 class ComWatch : public IInitializeSpy {
  public:
   bool watching = false;
@@ -55,7 +56,9 @@ HHOOK window_watch = nullptr;
 // Notes when the application's hidden window is about to be destroyed, and ends the COM watch.
 LRESULT CALLBACK WatchWindows(int code, WPARAM wparam, LPARAM lparam) {
   wchar_t class_name[16] = L"";
-  if (code == HCBT_DESTROYWND && ::GetClassNameW(reinterpret_cast<HWND>(wparam), class_name, 16) &&
+  if (code == HCBT_DESTROYWND &&
+      ::GetClassNameW(reinterpret_cast<HWND>(wparam), class_name,
+                      static_cast<int>(std::size(class_name))) &&
       std::wstring_view(class_name) == L"TApplication") {
     com_watch.watching = false;
     Note("application window destroyed");
