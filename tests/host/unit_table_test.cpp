@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/units.h"
@@ -66,7 +67,7 @@ class UnitTableTest : public testing::Test {
     }
     table.Finalize([](std::exception_ptr failure) {
       try {
-        std::rethrow_exception(failure);
+        std::rethrow_exception(std::move(failure));
       } catch (const std::runtime_error& error) {
         journal.push_back(std::string("finalize failed ") + error.what());
       }

@@ -27,7 +27,8 @@ class FormWindow : public testing::Test {
  protected:
   void SetUp() override { units_.Initialize(kUses); }
   void TearDown() override {
-    units_.Finalize([](std::exception_ptr) { ADD_FAILURE() << "a unit failed to finalise"; });
+    units_.Finalize(
+        [](const std::exception_ptr&) { ADD_FAILURE() << "a unit failed to finalise"; });
   }
 
   static std::unique_ptr<TWindowedForm> NewForm() {
