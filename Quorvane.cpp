@@ -1,7 +1,6 @@
 // The main program.
 #include "Unit6.h"
 #include "components/application.h"
-#include "components/com_startup.h"
 #include "runtime/program.h"
 
 namespace {
@@ -13,7 +12,7 @@ void Main() {
   Application->Run();
 }
 
-const runtime::Unit* const kUses[] = {&kComStartupUnit, &kUnit6};
+const runtime::Unit* const kUses[] = {&kUnit6};
 
 }  // namespace
 

@@ -44,9 +44,7 @@ TApplication::TApplication()
 // Run has the forms freed as exit work; those are left only when the main program ended before Run.
 TApplication::~TApplication() { FreeForms(); }
 
-void TApplication::Initialize() {
-  if (startup_hook_) startup_hook_();
-}
+void TApplication::Initialize() { com_.emplace(); }
 
 void TApplication::SetMainFormOnTaskBar(bool on_taskbar) {
   main_form_on_taskbar_ = on_taskbar;
@@ -104,11 +102,17 @@ void TApplication::ShowMainForm() {
 void TApplication::Terminate() { PostQuitMessage(0); }
 
 void TApplication::HandleException(std::exception_ptr error) noexcept {
+  // The box's own loop dispatches this thread's messages while it is open, and a handler that
+  // fails there (a timer's next tick) would open box after box on top of it.
+  if (showing_error_) return;
   try {
     ExceptionReport report = DescribeException(std::move(error));
     if (report.is_abort) return;
     HWND owner = main_form_ ? main_form_->Handle() : nullptr;
-    MessageBoxW(owner, LoopErrorText(report).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+    const std::wstring text = LoopErrorText(report);
+    showing_error_ = true;
+    MessageBoxW(owner, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+    showing_error_ = false;
   } catch (...) {
     // Out of memory while describing the error: the loop goes on regardless.
   }

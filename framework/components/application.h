@@ -4,11 +4,13 @@
 
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 
 #include "components/application_window.h"
+#include "components/com_apartment.h"
 #include "components/component.h"
 #include "components/form.h"
 #include "runtime/units.h"
@@ -20,12 +22,14 @@ class TApplication : public TComponent {
   // Frees the forms still left while the application is whole: their handlers report through it.
   ~TApplication() override;
 
-  // Runs the start-up hook a unit registered, if any.
+  // Joins the main thread to a COM single-threaded apartment, which it leaves when the
+  // application is freed.
   void Initialize();
-  void SetStartupHook(void (*hook)()) { startup_hook_ = hook; }
 
-  // Whether the main form carries the taskbar button; set before any form exists.
-  bool MainFormOnTaskBar() const { return main_form_on_taskbar_; }
+  // Set before any form exists. True makes the hidden application window a tool window without
+  // text, and never activating once the main form exists, so that it can never have a taskbar
+  // button or an Alt+Tab entry of its own; false leaves it as it is. No form is ever owned by
+  // that window, so the main form carries the program's taskbar button either way.
   void SetMainFormOnTaskBar(bool on_taskbar);
 
   // Creates a form owned by the application. The variable refers to the instance before its
@@ -41,7 +45,9 @@ class TApplication : public TComponent {
   TForm* MainForm() const { return main_form_; }
   HICON Icon() const { return icon_; }
 
-  // Reports an exception raised while a message was handled; EAbort is silent.
+  // Reports an exception raised while a message was handled; EAbort is silent. One box at a
+  // time: an exception raised while the box is open is not shown (it is most often the same
+  // failure again, as the box's loop hands the failing handler its next message).
   void HandleException(std::exception_ptr error) noexcept;
 
  private:
@@ -55,9 +61,12 @@ class TApplication : public TComponent {
   std::wstring title_;
   HICON icon_ = nullptr;
   ApplicationWindow window_;
-  void (*startup_hook_)() = nullptr;
   bool main_form_on_taskbar_ = false;
   TForm* main_form_ = nullptr;
+  bool showing_error_ = false;
+  // Joined after the hidden window was made and before any form: declared last, it is left after
+  // the destructor has freed the forms and before the window goes.
+  std::optional<ComApartment> com_;
 };
 
 // The one application object; it exists while the units are initialised.

@@ -4,13 +4,15 @@
 
 namespace {
 
+constexpr wchar_t kClassName[] = L"TApplication";
+
 // No icon: the window is never shown, so nobody would see one, and under X every window's icon
 // is converted and handed to the window manager when the window is created.
 WNDCLASSEXW ApplicationClass() {
   WNDCLASSEXW description{};
   description.hInstance = GetModuleHandleW(nullptr);
   description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  description.lpszClassName = L"TApplication";
+  description.lpszClassName = kClassName;
   return description;
 }
 
@@ -18,9 +20,10 @@ WNDCLASSEXW ApplicationClass() {
 
 ApplicationWindow::ApplicationWindow(const std::wstring& title,
                                      std::function<void(std::exception_ptr)> report)
-    : class_(ApplicationClass()), report_(std::move(report)) {
+    : report_(std::move(report)) {
+  RegisterWindowClass(ApplicationClass());
   WindowCreation creation;
-  creation.window_class = &class_;
+  creation.class_name = kClassName;
   creation.text = title.c_str();
   creation.style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
   creation.x = GetSystemMetrics(SM_CXSCREEN) / 2;
@@ -28,24 +31,15 @@ ApplicationWindow::ApplicationWindow(const std::wstring& title,
   Create(creation);
 }
 
-ApplicationWindow::~ApplicationWindow() {
-  // The window goes before the class it was created from; left to the base class, it would be
-  // destroyed after this class's members, the class among them.
-  DestroyHandle();
-}
-
 void ApplicationWindow::BecomeToolWindow() {
-  AddExStyle(WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
+  AddExStyle(WS_EX_TOOLWINDOW);
   SetWindowTextW(Handle(), L"");
 }
 
-void ApplicationWindow::BecomeNeverActivating() {
-  AddExStyle(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, WS_EX_APPWINDOW);
-}
+void ApplicationWindow::BecomeNeverActivating() { AddExStyle(WS_EX_NOACTIVATE); }
 
-void ApplicationWindow::AddExStyle(DWORD add, DWORD remove) {
-  LONG_PTR ex_style = GetWindowLongPtrW(Handle(), GWL_EXSTYLE);
-  SetWindowLongPtrW(Handle(), GWL_EXSTYLE, (ex_style | add) & ~static_cast<LONG_PTR>(remove));
+void ApplicationWindow::AddExStyle(DWORD add) {
+  SetWindowLongPtrW(Handle(), GWL_EXSTYLE, GetWindowLongPtrW(Handle(), GWL_EXSTYLE) | add);
 }
 
 void ApplicationWindow::ReportException(std::exception_ptr error) noexcept { report_(error); }

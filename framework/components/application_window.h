@@ -6,24 +6,23 @@
 
 #include "components/window.h"
 
-// The application's hidden window. It is never shown; it stands for the application where the
-// system needs a window, such as the taskbar button when no main form carries it.
+// The application's hidden window: made before any form, it is the application's own window among
+// the program's windows, and is never shown. It owns no form, so it never carries the taskbar
+// button; it can be made unable ever to get one (see TApplication::SetMainFormOnTaskBar).
 class ApplicationWindow : public Window {
  public:
   // Exceptions raised while the window handles a message go to report.
   ApplicationWindow(const std::wstring& title, std::function<void(std::exception_ptr)> report);
-  ~ApplicationWindow() override;
 
-  // The window gives up its caption and becomes a tool window, so that it can never have a
+  // The window gives up its text and becomes a tool window, so that it can never have a
   // taskbar button or an Alt+Tab entry of its own.
   void BecomeToolWindow();
-  // The window can no longer be activated, nor appear on the taskbar.
+  // The window can no longer be activated.
   void BecomeNeverActivating();
 
  private:
   void ReportException(std::exception_ptr error) noexcept override;
-  void AddExStyle(DWORD add, DWORD remove = 0);
+  void AddExStyle(DWORD add);
 
-  WindowClass class_;
   std::function<void(std::exception_ptr)> report_;
 };

@@ -21,10 +21,8 @@ class TComponent {
   // whole: the last point at which the overrides of a derived class run.
   virtual void BeforeDestruction() {}
 
-  // Takes ownership of a component that was constructed without an owner.
-  void InsertComponent(TComponent* component);
-
  private:
+  void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);
 
   TComponent* owner_ = nullptr;

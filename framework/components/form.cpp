@@ -7,15 +7,18 @@
 #include "runtime/text_encoding.h"
 #include "runtime/type_name.h"
 
+namespace {
+
+// The one kind of form window there is: a sizeable frame with a caption, the system menu and the
+// minimise and maximise buttons.
+constexpr DWORD kFormStyle = WS_OVERLAPPEDWINDOW;
+
+}  // namespace
+
 TForm::TForm(TComponent* owner, const std::type_info& form_class)
     : TComponent(owner), class_name_(ReadableTypeName(form_class)) {
   ReadStoredDescription();
   ScaleToScreen();
-}
-
-TForm::~TForm() {
-  // The window goes before the class it was created from.
-  DestroyHandle();
 }
 
 void TForm::ReadStoredDescription() {
@@ -25,13 +28,12 @@ void TForm::ReadStoredDescription() {
 
 void TForm::ScaleToScreen() {
   const int screen = ScreenPixelsPerInch();
-  const int designed = properties_.pixels_per_inch;
-  // A screen whose density is unknown (0) keeps the designed size.
-  if (!scaled_ || screen <= 0 || screen == designed || designed <= 0) return;
+  const int designed = properties_.pixels_per_inch;  // at least 1, as every stored value is
+  // A screen whose density is unknown (0) keeps the designed size. The font is not scaled: no
+  // font is made from it.
+  if (screen <= 0 || screen == designed) return;
   properties_.client_width = MulDiv(properties_.client_width, screen, designed);
   properties_.client_height = MulDiv(properties_.client_height, screen, designed);
-  properties_.font.height = MulDiv(properties_.font.height, screen, designed);
-  properties_.pixels_per_inch = screen;
 }
 
 void TForm::HandleNeeded() {
@@ -41,35 +43,19 @@ void TForm::HandleNeeded() {
   description.hIcon = Application->Icon();
   description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   description.lpszClassName = class_name_.c_str();
-  // The registration of an earlier window goes first: made while it stands, the new one would find
-  // the class registered and not own it, and the old one would unregister the class as it went.
-  window_class_.reset();
-  window_class_ = std::make_unique<WindowClass>(description);
+  RegisterWindowClass(description);
   background_ = std::make_unique<SolidBrush>(properties_.color);
 
   RECT frame{0, 0, properties_.client_width, properties_.client_height};
-  AdjustWindowRectEx(&frame, Style(), FALSE, 0);
+  AdjustWindowRectEx(&frame, kFormStyle, FALSE, 0);
   const std::wstring caption = WidenUtf8(properties_.caption);
-  WindowCreation creation;
-  creation.window_class = window_class_.get();
+  WindowCreation creation;  // placed where the system places new windows
+  creation.class_name = class_name_.c_str();
   creation.text = caption.c_str();
-  creation.style = Style();
+  creation.style = kFormStyle;
   creation.width = frame.right - frame.left;
   creation.height = frame.bottom - frame.top;
-  if (position_ == poDesigned) {
-    creation.x = properties_.left;
-    creation.y = properties_.top;
-  }
   Create(creation);
-}
-
-DWORD TForm::Style() const {
-  DWORD style = WS_OVERLAPPED;
-  if (border_style_ == bsSizeable) style |= WS_CAPTION | WS_THICKFRAME;
-  if (border_icons_ & biSystemMenu) style |= WS_SYSMENU;
-  if (border_icons_ & biMinimize) style |= WS_MINIMIZEBOX;
-  if (border_icons_ & biMaximize) style |= WS_MAXIMIZEBOX;
-  return style;
 }
 
 void TForm::Show() {

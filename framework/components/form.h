@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -12,23 +11,17 @@
 #include "components/solid_brush.h"
 #include "components/window.h"
 
-// Where a form's window first appears: at its stored Left and Top, or wherever the system places
-// new windows (the default, under which Left and Top have no effect).
-enum TPosition { poDesigned, poDefaultPosOnly };
-// A resizable frame with a caption.
-enum TFormBorderStyle { bsSizeable };
-enum TBorderIcon : std::uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
-using TBorderIcons = std::uint8_t;  // a combination of TBorderIcon bits
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 // A top-level window whose appearance comes from the stored description of its class. A form
 // class derives from TForm and is created through Application->CreateForm, which passes the
 // class so that the form finds its description (the resource named after the class in upper
-// case) and names its window class after it.
+// case) and names its window class after it. Every form's window is placed by the system, has a
+// sizeable frame with a caption, the system menu and the minimise and maximise buttons, and is
+// scaled to the screen's density.
 class TForm : public TComponent, private Window {
  public:
   TForm(TComponent* owner, const std::type_info& form_class);
-  ~TForm() override;
 
   using Window::Handle;
   // Creates the window, still hidden, unless it exists.
@@ -51,16 +44,10 @@ class TForm : public TComponent, private Window {
   void ReportException(std::exception_ptr error) noexcept override;
   void ReadStoredDescription();
   void ScaleToScreen();
-  DWORD Style() const;
   LRESULT EraseBackground(HDC dc);
 
   std::wstring class_name_;
   FormProperties properties_;
-  TPosition position_ = poDefaultPosOnly;
-  TFormBorderStyle border_style_ = bsSizeable;
-  TBorderIcons border_icons_ = biSystemMenu | biMinimize | biMaximize;
   TWindowState window_state_ = wsNormal;
-  bool scaled_ = true;
-  std::unique_ptr<WindowClass> window_class_;
   std::unique_ptr<SolidBrush> background_;
 };

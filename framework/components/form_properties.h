@@ -6,8 +6,8 @@
 
 #include "components/stored_form.h"
 
-// Colours are RGB values, or one of the system's colours by index with the top bit set, so that
-// they follow the user's colour scheme.
+// Colours are COLORREF values (0x00BBGGRR), or one of the system's colours by index with the top
+// bit set, so that they follow the user's colour scheme.
 using TColor = std::int32_t;
 constexpr TColor SystemColor(int index) { return static_cast<TColor>(0x80000000u | index); }
 constexpr TColor clWindowText = SystemColor(8);  // COLOR_WINDOWTEXT

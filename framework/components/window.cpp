@@ -1,5 +1,6 @@
 #include "components/window.h"
 
+#include <string>
 #include <utility>
 
 #include "runtime/exception.h"
@@ -23,28 +24,29 @@ LRESULT FailureAnswer(HWND window, UINT message) {
   }
 }
 
+// Whether the class that is in the way of a registration is one of ours, registered before.
+bool RegisteredAsOurs(const WNDCLASSEXW& description) {
+  WNDCLASSEXW registered{};
+  registered.cbSize = sizeof registered;
+  return GetClassInfoExW(description.hInstance, description.lpszClassName, &registered) &&
+         registered.lpfnWndProc == &Window::Procedure;
+}
+
 }  // namespace
 
-WindowClass::WindowClass(WNDCLASSEXW description)
-    : name_(description.lpszClassName), instance_(description.hInstance) {
+void RegisterWindowClass(WNDCLASSEXW description) {
   description.cbSize = sizeof description;
   description.lpfnWndProc = &Window::Procedure;
-  if (RegisterClassExW(&description)) {
-    owned_ = true;
-  } else if (GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-    Raise<Exception>(
-        runtime::SystemErrorText((L"Cannot register the window class " + name_).c_str()));
-  }
+  if (RegisterClassExW(&description)) return;
+  const DWORD error = GetLastError();
+  if (error == ERROR_CLASS_ALREADY_EXISTS && RegisteredAsOurs(description)) return;
+  SetLastError(error);  // the message names the registration's error, whatever the look-up set
+  Raise<Exception>(runtime::SystemErrorText(
+      (L"Cannot register the window class " + std::wstring(description.lpszClassName)).c_str()));
 }
 
-WindowClass::~WindowClass() {
-  if (owned_) UnregisterClassW(name_.c_str(), instance_);
-}
-
-Window::~Window() { DestroyHandle(); }
-
-void Window::DestroyHandle() {
-  // The object is being taken apart: the last messages go to the default procedure.
+Window::~Window() {
+  // The object is being taken apart: the window's last messages go to the default procedure.
   if (HWND window = std::exchange(handle_, nullptr)) {
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     DestroyWindow(window);
@@ -58,9 +60,9 @@ void Window::Destroy() {
 
 void Window::Create(const WindowCreation& creation) {
   creating_ = true;
-  HWND window = CreateWindowExW(creation.ex_style, creation.window_class->Name(), creation.text,
-                                creation.style, creation.x, creation.y, creation.width,
-                                creation.height, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  HWND window = CreateWindowExW(0, creation.class_name, creation.text, creation.style, creation.x,
+                                creation.y, creation.width, creation.height, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), this);
   creating_ = false;
   if (creation_error_) {
     if (window) DestroyWindow(window);
@@ -94,11 +96,14 @@ LRESULT Window::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) noexcept {
   try {
     return HandleMessage(message, wparam, lparam);
   } catch (...) {
+    // Answered before it is reported: the report's message box runs a loop of its own, which
+    // would otherwise be handed the same message again (a repaint still due) and fail again.
+    const LRESULT answer = FailureAnswer(handle_, message);
     if (creating_) {
       if (!creation_error_) creation_error_ = std::current_exception();
     } else {
       ReportException(std::current_exception());
     }
-    return FailureAnswer(handle_, message);
+    return answer;
   }
 }

@@ -32,7 +32,8 @@ class Exception {
   const void* raise_address_ = nullptr;
 };
 
-// Ends the handling of a message silently: the message loop reports every other exception.
+// Ends the handling of a message silently, where the window procedure would report any other
+// exception. Outside a handler it is no different: RunProgram reports it in the start-up box.
 class EAbort : public Exception {
  public:
   using Exception::Exception;

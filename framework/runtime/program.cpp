@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <utility>
 
 #include "runtime/exception.h"
 #include "runtime/exit_work.h"
@@ -14,15 +15,14 @@ namespace {
 // The exit work of the program whose life RunProgram is running; null outside it.
 ExitWork* exit_work = nullptr;
 
-// Runs one stage of the exit; a failure there is reported like a start-up failure, and the
-// remaining stages still run so that every unit gets its chance to clean up.
-template <class Stage>
-void RunGuarded(Stage stage, UINT& exit_code) noexcept {
+// Runs one stage of the program's life; a failure there goes to `failed`, and the later stages
+// still run, so that every unit gets its chance to clean up.
+template <class Stage, class Failed>
+void RunGuarded(Stage stage, Failed failed) noexcept {
   try {
     stage();
   } catch (...) {
-    ReportStartupError(std::current_exception());
-    exit_code = 1;
+    failed(std::current_exception());
   }
 }
 
@@ -38,14 +38,19 @@ unsigned RunProgram(const Program& program) {
   exit_work = &work;
   UnitTable units;
   UINT exit_code = 0;
+  // Each failure is reported as it happens, a failing unit finaliser's among them.
+  const auto failed = [&exit_code](std::exception_ptr error) {
+    ReportStartupError(std::move(error));
+    exit_code = 1;
+  };
   RunGuarded(
       [&] {
         units.Initialize(program.uses);
         program.block();
       },
-      exit_code);
-  RunGuarded([&] { work.Run(); }, exit_code);
-  RunGuarded([&] { units.Finalize(); }, exit_code);
+      failed);
+  RunGuarded([&] { work.Run(); }, failed);
+  units.Finalize(failed);
   exit_work = nullptr;
   return exit_code;
 }

@@ -18,7 +18,8 @@ extern const Program kMainProgram;
 
 // Runs the program's life in order: initialises its units and runs its block inside one
 // protected region, then runs the registered exit work and finalises the units. An exception that
-// leaves any of these is reported in the start-up error box and makes the exit code 1. Returns
+// leaves any of these, or any one unit's finaliser, is reported in the start-up error box and
+// makes the exit code 1. Returns
 // the exit code; the units are finalised and the exit work is done, so a test can run a program's
 // life in its own process, as the entry point runs it.
 unsigned RunProgram(const Program& program);

@@ -1,7 +1,6 @@
 #include "runtime/units.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace runtime {
 
@@ -9,19 +8,17 @@ void UnitTable::Initialize(std::span<const Unit* const> uses) {
   for (const Unit* unit : uses) InitializeUnit(unit);
 }
 
-void UnitTable::Finalize() {
+void UnitTable::Finalize(const std::function<void(std::exception_ptr)>& failed) {
   // Every unit gets its chance to clean up, whatever a unit finalised before it did.
-  std::exception_ptr first_failure;
   while (!initialized_.empty()) {
     const Unit* unit = initialized_.back();
     initialized_.pop_back();
     try {
       if (unit->finalize) unit->finalize();
     } catch (...) {
-      if (!first_failure) first_failure = std::current_exception();
+      failed(std::current_exception());
     }
   }
-  if (first_failure) std::rethrow_exception(first_failure);
 }
 
 void UnitTable::InitializeUnit(const Unit* unit) {

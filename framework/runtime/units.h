@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -20,9 +22,9 @@ class UnitTable {
  public:
   // A unit whose initialiser throws is not finalised; the exception travels on.
   void Initialize(std::span<const Unit* const> uses);
-  // Finalises every initialised unit, in reverse, even when one throws; then rethrows the
-  // first failure.
-  void Finalize();
+  // Finalises every initialised unit, in reverse, even when one throws: each failure goes to
+  // `failed` as it happens, and the next unit is finalised after it.
+  void Finalize(const std::function<void(std::exception_ptr)>& failed);
 
  private:
   void InitializeUnit(const Unit* unit);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/units.h"
@@ -63,11 +65,13 @@ class UnitTableTest : public testing::Test {
     } catch (const std::runtime_error& error) {
       journal.push_back(std::string("initialize threw ") + error.what());
     }
-    try {
-      table.Finalize();
-    } catch (const std::runtime_error& error) {
-      journal.push_back(std::string("finalize threw ") + error.what());
-    }
+    table.Finalize([](std::exception_ptr failure) {
+      try {
+        std::rethrow_exception(std::move(failure));
+      } catch (const std::runtime_error& error) {
+        journal.push_back(std::string("finalize failed ") + error.what());
+      }
+    });
     return journal;
   }
 };
@@ -99,10 +103,11 @@ TEST_F(UnitTableTest, AFailingInitialiserStopsStartUpAndOnlyTheStartedUnitsEnd) 
             (std::vector<std::string>{"init B", "fail S", "initialize threw S", "fin B"}));
 }
 
-TEST_F(UnitTableTest, EveryUnitEndsEvenWhenFinalisersFailAndTheFirstFailureTravelsOn) {
-  EXPECT_EQ(Run({&kB, &kFailsToEnd1, &kFailsToEnd2, &kL}),
-            (std::vector<std::string>{"init B", "init 1", "init 2", "init L", "fin L", "fail 2",
-                                      "fail 1", "fin B", "finalize threw 2"}));
+TEST_F(UnitTableTest, EveryUnitEndsEvenWhenFinalisersFailAndEachFailureIsHandedOnAsItHappens) {
+  EXPECT_EQ(
+      Run({&kB, &kFailsToEnd1, &kFailsToEnd2, &kL}),
+      (std::vector<std::string>{"init B", "init 1", "init 2", "init L", "fin L", "fail 2",
+                                "finalize failed 2", "fail 1", "finalize failed 1", "fin B"}));
 }
 
 }  // namespace

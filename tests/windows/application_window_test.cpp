@@ -1,5 +1,5 @@
-// The application's hidden window, in-process: its class is registered while the application
-// lives and unregistered when it goes, which only happens if the window goes first.
+// The application's hidden window, in-process: it goes with the application, and its class stays
+// registered for the next application's window.
 
 #include <windows.h>
 
@@ -10,17 +10,17 @@
 
 namespace {
 
-TEST(ApplicationWindow, ItsClassIsUnregisteredWhenTheApplicationGoes) {
-  ASSERT_FALSE(ClassRegistered(L"TApplication"));
-  HWND window = nullptr;
-  {
-    TApplication application;
-    window = ::FindWindowW(L"TApplication", nullptr);
-    EXPECT_TRUE(window);
-    EXPECT_TRUE(ClassRegistered(L"TApplication"));
+TEST(ApplicationWindow, GoesWithTheApplicationAndTheNextApplicationHasOneAgain) {
+  for (int round = 1; round <= 2; ++round) {
+    HWND window = nullptr;
+    {
+      TApplication application;
+      window = ::FindWindowW(L"TApplication", nullptr);
+      EXPECT_TRUE(window) << "application " << round;
+    }
+    EXPECT_FALSE(::IsWindow(window)) << "application " << round;
+    EXPECT_TRUE(ClassRegistered(L"TApplication")) << "application " << round;
   }
-  EXPECT_FALSE(::IsWindow(window));
-  EXPECT_FALSE(ClassRegistered(L"TApplication"));
 }
 
 }  // namespace

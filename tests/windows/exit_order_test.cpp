@@ -2,7 +2,7 @@
 // writes it down: COM comes up as a single-threaded apartment in Initialize; a form that is not
 // the main form only hides when closed; at exit each form's window is destroyed (WM_DESTROY
 // reaches the form) and the form freed, the newest first, before any unit is finalised; COM is
-// released.
+// released as the application is freed, before its hidden window goes.
 
 #include <windows.h>
 
@@ -63,7 +63,8 @@ TEST(ExitOrder, FormsAreFreedBeforeUnitsAreFinalisedInReverseOrder) {
       "main form window destroyed",
       "main form freed",
       "form unit finalized",
-      "COM released",  // by the COM unit, finalised after the form unit
+      "COM released",  // by the application, whose unit is finalised after the form unit
+      "application window destroyed",
       "journal unit finalized",
   };
   EXPECT_EQ(Lines(journal), expected);

@@ -1,11 +1,12 @@
-// A form's window, in-process: the window class it is created from, its creation again after it
-// was destroyed, and its size when the screen cannot tell its density. A system call is made to
-// fail by pointing this executable's import of it elsewhere.
+// A form's window, in-process: the window class it is created from, which is registered once and
+// stays, its creation again after it was destroyed, and its size when the screen cannot tell its
+// density. A system call is made to fail by pointing this executable's import of it elsewhere.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -25,7 +26,10 @@ const runtime::Unit* const kUses[] = {&kApplicationUnit};
 class FormWindow : public testing::Test {
  protected:
   void SetUp() override { units_.Initialize(kUses); }
-  void TearDown() override { units_.Finalize(); }
+  void TearDown() override {
+    units_.Finalize(
+        [](const std::exception_ptr&) { ADD_FAILURE() << "a unit failed to finalise"; });
+  }
 
   static std::unique_ptr<TWindowedForm> NewForm() {
     return std::make_unique<TWindowedForm>(nullptr, typeid(TWindowedForm));
@@ -59,7 +63,7 @@ TEST_F(FormWindow, AClassThatCannotBeRegisteredIsNamedInTheError) {
             L"Cannot register the window class TWindowedForm (system error 8)");
 }
 
-TEST_F(FormWindow, IsCreatedAgainAfterItWasDestroyedAndItsClassGoesWithTheForm) {
+TEST_F(FormWindow, IsCreatedAgainAfterItWasDestroyedAndItsClassStaysForTheNextForm) {
   auto form = NewForm();
   ASSERT_EQ(HandleNeededError(*form), L"");
   ASSERT_TRUE(::DestroyWindow(form->Handle()));
@@ -67,7 +71,24 @@ TEST_F(FormWindow, IsCreatedAgainAfterItWasDestroyedAndItsClassGoesWithTheForm) 
   EXPECT_EQ(HandleNeededError(*form), L"");
   EXPECT_TRUE(::IsWindow(form->Handle()));
   form.reset();
-  EXPECT_FALSE(ClassRegistered(L"TWindowedForm"));
+  EXPECT_TRUE(ClassRegistered(L"TWindowedForm"));
+  EXPECT_EQ(HandleNeededError(*NewForm()), L"");
+}
+
+// A class of the form's name that is not ours would get the form's window none of its messages.
+TEST_F(FormWindow, AClassOfItsNameWithAnotherProcedureIsNamedInTheError) {
+  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  ::UnregisterClassW(L"TWindowedForm", instance);  // ours, if an earlier test registered it
+  WNDCLASSEXW other{};
+  other.cbSize = sizeof other;
+  other.lpfnWndProc = &::DefWindowProcW;
+  other.hInstance = instance;
+  other.lpszClassName = L"TWindowedForm";
+  ASSERT_TRUE(::RegisterClassExW(&other));
+  auto form = NewForm();
+  EXPECT_EQ(HandleNeededError(*form),
+            L"Cannot register the window class TWindowedForm (system error 1410)");
+  EXPECT_TRUE(::UnregisterClassW(L"TWindowedForm", instance));
 }
 
 // Forms of one class share its registration; the one that registered it may go first.

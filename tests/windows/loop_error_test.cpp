@@ -1,11 +1,14 @@
 // An exception raised while the message loop handles a message is reported in one box captioned
-// with the application title, and the program goes on; EAbort is reported by nobody.
+// with the application title, and the program goes on; EAbort is reported by nobody. A failure
+// that comes back while its box is open opens no second box.
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <new>
+#include <ostream>
 
 #include "driver/message_box.h"
 #include "driver/process.h"
@@ -46,6 +49,22 @@ class LoopErrors : public testing::Test {
     EXPECT_EQ(process_->wait_for_exit(20s), 0u);
   }
 
+  // Sends the form a message and returns its answer.
+  LRESULT Send(UINT message, WPARAM wparam = 0) {
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(::SendMessageTimeoutW(form_, message, wparam, 0, SMTO_ABORTIFHUNG, 5000, &answer))
+        << "the form does not answer";
+    return static_cast<LRESULT>(answer);
+  }
+
+  std::size_t ShownMessageBoxes() const {
+    std::size_t shown = 0;
+    for (const auto& window : process_->windows()) {
+      if (window.class_name == L"#32770" && window.visible) ++shown;
+    }
+    return shown;
+  }
+
   std::optional<driver::Process> process_;
   HWND form_ = nullptr;
 };
@@ -80,6 +99,47 @@ TEST_F(LoopErrors, AbortIsSilent) {
   EXPECT_EQ(next->text, L"Innermost cause.");
   CloseAndExpectExitCodeZero();
 }
+
+struct RepeatedCase {
+  const char* name;
+  UINT fail;  // turns the failure on (1) and off (0)
+  const wchar_t* text;
+
+  friend void PrintTo(const RepeatedCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RepeatedFailure : public LoopErrors, public testing::WithParamInterface<RepeatedCase> {};
+
+// The box's own loop dispatches the form's messages: the repaint that is still due, the timer's
+// next tick. Each fails again there, and is answered, but shows nothing while the box is open.
+TEST_P(RepeatedFailure, ShowsOneBoxWhileItIsOpen) {
+  ASSERT_NO_FATAL_FAILURE(Start(LOOP_ERROR_PROGRAM_PATH));
+
+  ::PostMessageW(form_, GetParam().fail, 1, 0);
+  auto box = driver::wait_for([&] { return driver::ShownMessageBox::find(process_->id()); }, 10s);
+  ASSERT_TRUE(box) << "no box";
+  EXPECT_EQ(box->text(), GetParam().text);
+  for (int round = 1; round <= 3; ++round) {
+    const LRESULT before = Send(kCountRepeatedFailures);
+    Send(GetParam().fail, 1);  // a new repaint asked for; the timer set again
+    ASSERT_TRUE(driver::wait_until([&] { return Send(kCountRepeatedFailures) > before; }, 10s))
+        << "no failure while the box is open, round " << round;
+  }
+  EXPECT_EQ(ShownMessageBoxes(), 1u);
+
+  Send(GetParam().fail, 0);
+  box->press(IDOK);
+  EXPECT_TRUE(
+      driver::wait_until([&] { return !driver::ShownMessageBox::find(process_->id()); }, 10s));
+  CloseAndExpectExitCodeZero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, RepeatedFailure,
+                         testing::Values(RepeatedCase{"Painting", kFailPainting, L"Cannot paint."},
+                                         RepeatedCase{"ATimer", kFailTicking, L"The timer fails."}),
+                         [](const testing::TestParamInfo<RepeatedCase>& tested) {
+                           return tested.param.name;
+                         });
 
 struct TitleCase {
   const char* name;

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "components/application.h"
-#include "components/com_startup.h"
 #include "driver/message_box.h"
 #include "driver/wait.h"
 #include "program_life_form.h"
@@ -35,6 +34,20 @@ const runtime::Unit* const kApplicationUses[] = {&kApplicationUnit};
 constinit const runtime::Unit kWatchUnit{kApplicationUses, [] { life::Note(L"unit initialized"); },
                                          [] { life::Note(L"unit finalized"); }};
 
+bool finalizers_fail = false;
+
+void FinalizeOrFail(const wchar_t* unit) {
+  if (!finalizers_fail) return;
+  life::Note(std::wstring(unit) + L" unit fails to finalize");
+  Raise<Exception>(L"The unit fails to finalize");
+}
+
+// Initialised after the watch unit, so finalised before it, the second first.
+constinit const runtime::Unit kFirstFailingUnit{kApplicationUses, nullptr,
+                                                [] { FinalizeOrFail(L"first"); }};
+constinit const runtime::Unit kSecondFailingUnit{kApplicationUses, nullptr,
+                                                 [] { FinalizeOrFail(L"second"); }};
+
 void Main() {
   life::Note(L"main program started");
   Application->Initialize();
@@ -45,7 +58,7 @@ void Main() {
   life::Note(L"main program ended");
 }
 
-const runtime::Unit* const kUses[] = {&kComStartupUnit, &kWatchUnit};
+const runtime::Unit* const kUses[] = {&kWatchUnit, &kFirstFailingUnit, &kSecondFailingUnit};
 
 constinit const runtime::Program kProgram{kUses, &Main};
 
@@ -88,6 +101,7 @@ struct LifeCase {
   const char* name;
   UINT form_fails_at;
   bool main_program_fails;
+  bool finalizers_fail;
   unsigned exit_code;
   std::vector<std::wstring> events;
 };
@@ -101,6 +115,7 @@ TEST_P(ProgramLife, RunsInTheTestsOwnProcessAsTheEntryPointRunsIt) {
   life::events.clear();
   life::form_fails_at = c.form_fails_at;
   main_program_fails = c.main_program_fails;
+  finalizers_fail = c.finalizers_fail;
   unsigned exit_code = 0;
   {
     User user;
@@ -116,46 +131,61 @@ TEST_P(ProgramLife, RunsInTheTestsOwnProcessAsTheEntryPointRunsIt) {
 // the test program's file name.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramLife,
-    testing::Values(LifeCase{"ClosedByTheUser",
-                             0,
-                             false,
-                             0,
-                             {L"unit initialized", L"main program started", L"window shown",
-                              L"main program ended", L"window destroyed", L"form freed",
-                              L"unit finalized"}},
-                    // Before the loop: the window procedure reports it, and the program goes on.
-                    LifeCase{"HandlerFailsWhileTheMainFormIsShown",
-                             WM_SHOWWINDOW,
-                             false,
-                             0,
-                             {L"unit initialized", L"main program started", L"window shown",
-                              L"box program_life_test", L"main program ended", L"window destroyed",
-                              L"form freed", L"unit finalized"}},
-                    // In the exit work: the window procedure reports it, and the exit goes on; the
-                    // exit code stays 0.
-                    LifeCase{"HandlerFailsWhileTheFormsAreFreed",
-                             WM_DESTROY,
-                             false,
-                             0,
-                             {L"unit initialized", L"main program started", L"window shown",
-                              L"main program ended", L"window destroyed", L"box program_life_test",
-                              L"form freed", L"unit finalized"}},
-                    // Outside any handler: the start-up box, then the exit code 1. The forms, which
-                    // no Run registered for the exit work, are freed with the application, and
-                    // their handlers are still reported.
-                    LifeCase{"MainProgramFailsBeforeTheLoop",
-                             WM_DESTROY,
-                             true,
-                             1,
-                             {L"unit initialized", L"main program started",
-                              L"box Application Error", L"unit finalized", L"window destroyed",
-                              L"box program_life_test", L"form freed"}}),
+    testing::Values(
+        LifeCase{"ClosedByTheUser",
+                 0,
+                 false,
+                 false,
+                 0,
+                 {L"unit initialized", L"main program started", L"window shown",
+                  L"main program ended", L"window destroyed", L"form freed", L"unit finalized"}},
+        // Before the loop: the window procedure reports it, and the program goes on.
+        LifeCase{"HandlerFailsWhileTheMainFormIsShown",
+                 WM_SHOWWINDOW,
+                 false,
+                 false,
+                 0,
+                 {L"unit initialized", L"main program started", L"window shown",
+                  L"box program_life_test", L"main program ended", L"window destroyed",
+                  L"form freed", L"unit finalized"}},
+        // In the exit work: the window procedure reports it, and the exit goes on; the
+        // exit code stays 0.
+        LifeCase{
+            "HandlerFailsWhileTheFormsAreFreed",
+            WM_DESTROY,
+            false,
+            false,
+            0,
+            {L"unit initialized", L"main program started", L"window shown", L"main program ended",
+             L"window destroyed", L"box program_life_test", L"form freed", L"unit finalized"}},
+        // Outside any handler: the start-up box, then the exit code 1. The forms, which
+        // no Run registered for the exit work, are freed with the application, and
+        // their handlers are still reported.
+        LifeCase{"MainProgramFailsBeforeTheLoop",
+                 WM_DESTROY,
+                 true,
+                 false,
+                 1,
+                 {L"unit initialized", L"main program started", L"box Application Error",
+                  L"unit finalized", L"window destroyed", L"box program_life_test", L"form freed"}},
+        // Outside any handler, at the exit: each failing finaliser its own start-up
+        // box, and the units after it are still finalised.
+        LifeCase{"TwoFinalisersFail",
+                 0,
+                 false,
+                 true,
+                 1,
+                 {L"unit initialized", L"main program started", L"window shown",
+                  L"main program ended", L"window destroyed", L"form freed",
+                  L"second unit fails to finalize", L"box Application Error",
+                  L"first unit fails to finalize", L"box Application Error", L"unit finalized"}}),
     [](const testing::TestParamInfo<LifeCase>& tested) { return tested.param.name; });
 
 // Nothing of one life (the application, a window class, the exit work) is in the way of the next.
 TEST(ProgramLives, FollowOneAnotherInOneProcess) {
   life::form_fails_at = 0;
   main_program_fails = false;
+  finalizers_fail = false;
   for (int round = 1; round <= 2; ++round) {
     life::events.clear();
     User user;

@@ -2,9 +2,11 @@
 // exit do, to the file named by its one argument. It has a second form besides the main form.
 #include <objbase.h>
 
+#include <iterator>
+#include <string_view>
+
 #include "command_line.h"
 #include "components/application.h"
-#include "components/com_startup.h"
 #include "journal.h"
 #include "journal_forms.h"
 #include "runtime/program.h"
@@ -14,9 +16,9 @@ namespace {
 using journal::Note;
 
 // Notes the COM initialisations and releases of this thread while `watching` is set: during
-// Application->Initialize, and from the unit finalised just before the COM unit to the one
-// finalised just after it. Outside those phases the system itself may use COM (its input methods
-// take COM down with the thread's last window).
+// Application->Initialize, and from the finalisation of the last unit before the application's
+// until the application's hidden window is about to go. Outside those phases the system itself
+// may use COM (its input methods take COM down with the thread's last window, the hidden one).
 class ComWatch : public IInitializeSpy {
  public:
   bool watching = false;
@@ -49,17 +51,33 @@ class ComWatch : public IInitializeSpy {
 
 ComWatch com_watch;
 ULARGE_INTEGER com_watch_cookie{};
+HHOOK window_watch = nullptr;
+
+// Notes when the application's hidden window is about to be destroyed, and ends the COM watch.
+LRESULT CALLBACK WatchWindows(int code, WPARAM wparam, LPARAM lparam) {
+  wchar_t class_name[16] = L"";
+  if (code == HCBT_DESTROYWND &&
+      ::GetClassNameW(reinterpret_cast<HWND>(wparam), class_name,
+                      static_cast<int>(std::size(class_name))) &&
+      std::wstring_view(class_name) == L"TApplication") {
+    com_watch.watching = false;
+    Note("application window destroyed");
+  }
+  return ::CallNextHookEx(nullptr, code, wparam, lparam);
+}
 
 // The journal is opened before any unit starts and closed by the last unit to finish, so it and
-// the COM watch are the only things that live outside the units.
+// the watches are the only things that live outside the units.
 void OpenJournal() {
   journal::Open(CommandLineArgument(1));
   CoRegisterInitializeSpy(&com_watch, &com_watch_cookie);
+  window_watch = ::SetWindowsHookExW(WH_CBT, &WatchWindows, nullptr, ::GetCurrentThreadId());
   Note("journal unit initialized");
 }
 
 void CloseJournal() {
   com_watch.watching = false;
+  ::UnhookWindowsHookEx(window_watch);
   CoRevokeInitializeSpy(com_watch_cookie);
   Note("journal unit finalized");
   journal::Close();
@@ -69,10 +87,6 @@ void CloseJournal() {
 constinit const runtime::Unit kJournalUnit{{}, &OpenJournal, &CloseJournal};
 
 const runtime::Unit* const kApplicationUses[] = {&kApplicationUnit};
-
-// Initialised after the application and before the COM unit, so finalised right after COM.
-constinit const runtime::Unit kWatchEndUnit{kApplicationUses, nullptr,
-                                            [] { com_watch.watching = false; }};
 
 constinit const runtime::Unit kFormUnit{kApplicationUses, [] { Note("form unit initialized"); },
                                         [] {
@@ -96,7 +110,7 @@ void Main() {
   Note("main program ended");
 }
 
-const runtime::Unit* const kUses[] = {&kJournalUnit, &kWatchEndUnit, &kComStartupUnit, &kFormUnit};
+const runtime::Unit* const kUses[] = {&kJournalUnit, &kFormUnit};
 
 }  // namespace
 

@@ -12,4 +12,8 @@ class TRaisingForm : public TForm {
 
  private:
   [[noreturn]] static void RaiseChain();
+  [[noreturn]] void RaiseRepeated(const wchar_t* message);
+
+  bool fail_painting_ = false;
+  LRESULT repeated_failures_ = 0;
 };

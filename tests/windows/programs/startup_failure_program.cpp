@@ -8,7 +8,6 @@
 
 #include "command_line.h"
 #include "components/application.h"
-#include "components/com_startup.h"
 #include "import_patch.h"
 #include "journal.h"
 #include "probe_form.h"
@@ -79,7 +78,7 @@ void Main() {
   Application->Run();
 }
 
-const runtime::Unit* const kUses[] = {&kComStartupUnit, &kApplicationUnit};
+const runtime::Unit* const kUses[] = {&kApplicationUnit};
 
 }  // namespace
 
