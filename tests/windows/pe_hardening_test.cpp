@@ -47,8 +47,8 @@ class ExecutableFile {
                               offsetof(IMAGE_NT_HEADERS64, OptionalHeader) +
                               nt.FileHeader.SizeOfOptionalHeader;
     std::vector<IMAGE_SECTION_HEADER> sections;
-    for (WORD index = 0; index < nt.FileHeader.NumberOfSections; ++index) {
-      sections.push_back(*At<IMAGE_SECTION_HEADER>(first + index * sizeof(IMAGE_SECTION_HEADER)));
+    for (WORD section = 0; section < nt.FileHeader.NumberOfSections; ++section) {
+      sections.push_back(*At<IMAGE_SECTION_HEADER>(first + section * sizeof(IMAGE_SECTION_HEADER)));
     }
     return sections;
   }
@@ -109,7 +109,7 @@ std::string Lowercase(std::string text) {
 
 bool IsSystemDll(const std::string& dll) {
   return std::any_of(std::begin(kSystemDlls), std::end(kSystemDlls),
-                     [&](const char* system) { return Lowercase(dll) == system; });
+                     [&](const char* known) { return Lowercase(dll) == known; });
 }
 
 // Which C runtime of Windows' own an executable takes its C library from. A MinGW-w64 toolchain

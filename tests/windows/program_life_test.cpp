@@ -156,10 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProgramLives, FollowOneAnotherInOneProcess) {
   life::form_fails_at = 0;
   main_program_fails = false;
-  for (int round = 1; round <= 2; ++round) {
+  for (int life = 1; life <= 2; ++life) {
     life::events.clear();
     User user;
-    EXPECT_EQ(runtime::RunProgram(kProgram), 0u) << "life " << round;
+    EXPECT_EQ(runtime::RunProgram(kProgram), 0u) << "life " << life;
   }
 }
 
