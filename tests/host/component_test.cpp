@@ -34,8 +34,8 @@ TEST(ComponentOwnership, AnOwnerFreesWhatItOwnsOnceTheNewestFirst) {
   }
   // A component's own destructor runs before it frees what it owns in turn.
   EXPECT_EQ(steps, (std::vector<std::string>{"second about to be freed", "second freed",
-                                           "first about to be freed", "first freed",
-                                           "grandchild about to be freed", "grandchild freed"}));
+                                             "first about to be freed", "first freed",
+                                             "grandchild about to be freed", "grandchild freed"}));
 }
 
 TEST(ComponentOwnership, AComponentFreedByHandLeavesItsOwner) {
@@ -48,7 +48,7 @@ TEST(ComponentOwnership, AComponentFreedByHandLeavesItsOwner) {
   owner.DestroyComponents();
   EXPECT_TRUE(owner.Components().empty());
   EXPECT_EQ(steps, (std::vector<std::string>{"freed by hand freed", "kept about to be freed",
-                                           "kept freed"}));
+                                             "kept freed"}));
 }
 
 }  // namespace

@@ -33,17 +33,17 @@ class ExecutableFile {
   bool IsPe() const {
     const auto* dos = At<IMAGE_DOS_HEADER>(0);
     if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE) return false;
-    const auto* nt = At<IMAGE_NT_HEADERS64>(dos->e_lfanew);
+    const auto* nt = At<IMAGE_NT_HEADERS64>(NtHeadersOffset(*dos));
     return nt && nt->Signature == IMAGE_NT_SIGNATURE;
   }
 
   const IMAGE_NT_HEADERS64& Headers() const {
-    return *At<IMAGE_NT_HEADERS64>(At<IMAGE_DOS_HEADER>(0)->e_lfanew);
+    return *At<IMAGE_NT_HEADERS64>(NtHeadersOffset(*At<IMAGE_DOS_HEADER>(0)));
   }
 
   std::vector<IMAGE_SECTION_HEADER> Sections() const {
     const IMAGE_NT_HEADERS64& nt = Headers();
-    const std::size_t first = At<IMAGE_DOS_HEADER>(0)->e_lfanew +
+    const std::size_t first = NtHeadersOffset(*At<IMAGE_DOS_HEADER>(0)) +
                               offsetof(IMAGE_NT_HEADERS64, OptionalHeader) +
                               nt.FileHeader.SizeOfOptionalHeader;
     std::vector<IMAGE_SECTION_HEADER> sections;
@@ -70,6 +70,11 @@ class ExecutableFile {
   }
 
  private:
+  // A negative offset, which only a damaged file holds, becomes one beyond any file's end.
+  static std::size_t NtHeadersOffset(const IMAGE_DOS_HEADER& dos) {
+    return static_cast<std::size_t>(static_cast<DWORD>(dos.e_lfanew));
+  }
+
   template <class T>
   const T* At(std::size_t offset) const {
     if (offset > bytes_.size() || bytes_.size() - offset < sizeof(T)) return nullptr;

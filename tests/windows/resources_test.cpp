@@ -196,8 +196,9 @@ XmlDocument ParseXml(Bytes bytes) {
       document.declaration = ReadAttributes(xml);
     } else if (type == XmlNodeType_Element) {
       const bool empty = xml.IsEmptyElement();
-      Element* placed = open_elements.empty() ? &(document.root = ReadElement(xml))
-                                     : &open_elements.back()->children.emplace_back(ReadElement(xml));
+      Element* placed = open_elements.empty()
+                            ? &(document.root = ReadElement(xml))
+                            : &open_elements.back()->children.emplace_back(ReadElement(xml));
       if (!empty) open_elements.push_back(placed);
     } else if (type == XmlNodeType_EndElement) {
       open_elements.pop_back();
@@ -349,7 +350,7 @@ TEST_F(VersionInfoTest, LastCompiledTimeIsAValidDateAndTime) {
     return static_cast<WORD>(std::stoi(text.substr(at, count)));
   };
   const SYSTEMTIME compiled{field(0, 4),  field(5, 2),  0, field(8, 2), field(11, 2),
-                        field(14, 2), field(17, 2), 0};
+                            field(14, 2), field(17, 2), 0};
   FILETIME unused;
   EXPECT_TRUE(SystemTimeToFileTime(&compiled, &unused)) << text << " is no calendar time";
 }

@@ -25,8 +25,8 @@ int DigitValue(char c, int base) {
 std::string Quoted(char c) {
   if (c >= ' ' && c <= '~') return {'\'', c, '\''};
   constexpr char kHexDigits[] = "0123456789ABCDEF";
-  const auto byte = static_cast<unsigned char>(c);
-  return {'\'', '\\', 'x', kHexDigits[byte / 16], kHexDigits[byte % 16], '\''};
+  const auto code = static_cast<unsigned char>(c);
+  return {'\'', '\\', 'x', kHexDigits[code / 16], kHexDigits[code % 16], '\''};
 }
 
 // Editors on Windows may start a UTF-8 file with the encoded byte-order mark.

@@ -44,8 +44,7 @@ IconImage image_of(HICON icon) {
   image.argb.resize(static_cast<size_t>(bitmap.bmWidth) * static_cast<size_t>(bitmap.bmHeight));
   const ScreenDc screen;
   if (::GetDIBits(screen.dc, colour.get(), 0, static_cast<UINT>(bitmap.bmHeight), image.argb.data(),
-                  &format,
-                  DIB_RGB_COLORS) != bitmap.bmHeight) {
+                  &format, DIB_RGB_COLORS) != bitmap.bmHeight) {
     return {};
   }
   return image;
