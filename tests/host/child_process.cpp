@@ -111,6 +111,7 @@ std::string ReadAll(int descriptor) {
 ChildOutcome RunChild(const std::filesystem::path& program,
                       const std::vector<std::string>& arguments) {
   std::vector<std::wstring> wide;
+  wide.reserve(arguments.size());
   for (const std::string& argument : arguments) wide.push_back(WidenUtf8(argument));
   return RunChild(program, wide);
 }

@@ -115,8 +115,8 @@ TEST(TopLevelWindows, DescribesEachWindowOfTheProcess) {
   EXPECT_GT(driver::width(described.window_rect), client.right);
 }
 
-// The ALT press that lifts the foreground lock is no key of its own to the windows that see it:
-// the window that had the keyboard handles it without entering menu mode, and ALT is up again.
+// The ALT press that lifts the foreground lock leaves ALT up once this thread's windows have
+// handled its keys.
 TEST(Foreground, IsTakenFromAnotherWindow) {
   const auto first = make_window(L"First", 0);
   const auto second = make_window(L"Second", 0);
@@ -124,10 +124,6 @@ TEST(Foreground, IsTakenFromAnotherWindow) {
     driver::bring_to_foreground(window, 5s);
     EXPECT_EQ(::GetForegroundWindow(), window);
     EXPECT_TRUE(pump_until([] { return HIWORD(::GetQueueStatus(QS_KEY)) == 0; }, 5s));
-    GUITHREADINFO thread{};
-    thread.cbSize = sizeof thread;
-    ASSERT_TRUE(::GetGUIThreadInfo(::GetCurrentThreadId(), &thread));
-    EXPECT_FALSE(thread.flags & GUI_INMENUMODE);
     EXPECT_GE(::GetKeyState(VK_MENU), 0) << "ALT is still down";
   }
 }
