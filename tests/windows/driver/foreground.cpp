@@ -14,10 +14,11 @@ namespace {
 
 // Windows lifts its foreground lock for the process that received the last input event, and
 // whenever the ALT key is pressed (LockSetForegroundWindow's documentation): an ALT press through
-// SendInput before SetForegroundWindow gives both. Pressed and released alone, ALT would put the
-// window that has the keyboard now (this process's own, or a console's) into menu mode, as a user
-// asking for its menu does; a key pressed while ALT is down makes it a chord instead, and the one
-// pressed here is unassigned, so no window acts on it. All four events go in one call, so that no
+// SendInput before SetForegroundWindow gives both. Pressed and released alone, ALT tells the
+// default window procedure of the window that has the keyboard now (this process's own, or a
+// console's) to enter menu mode, as a user asking for its menu does (Wine was not seen to); a key
+// pressed while ALT is down makes it a chord instead, and the one pressed here is unassigned, so
+// no window acts on it. All four events go in one call, so that no
 // other input comes between them.
 void press_alt() {
   constexpr WORD kUnassignedKey = 0xE8;
