@@ -158,7 +158,7 @@ template <class Measure>
 void Rotate(int rounds, Contestants& contestants, Measure measure) {
   std::array<MeasuredProgram*, 3> order{&contestants.handwritten, &contestants.bare,
                                         &contestants.program};
-  for (int round = 0; round < rounds; ++round) {
+  for (int done = 0; done < rounds; ++done) {
     for (MeasuredProgram* measured : order) measure(*measured);
     std::rotate(order.begin(), order.begin() + 1, order.end());
   }

@@ -8,9 +8,18 @@ if(MSVC)
   add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
 else()
   # Narrowing conversions and shadowed names are what MSVC's /W4 warns of beyond these, so the
-  # GCC and clang builds hold the code to them too. A change of sign alone is not among them, and
-  # GCC leaves it out of -Wconversion for C++: clang is told to agree.
-  add_compile_options(-Wall -Wextra -Wpedantic -Wconversion -Wshadow -Wno-sign-conversion)
+  # GCC and clang builds hold the code to them too. /W4 also warns of a negative constant converted
+  # to an unsigned type (C4245): clang's -Wsign-conversion sees that, with every other implicit
+  # change of sign, which the code then makes explicit. It is on for the Windows target only,
+  # where the types are MSVC's: elsewhere wchar_t is signed, and the portable code would be held
+  # to changes of sign that no Windows compiler sees. GCC's -Wconversion leaves sign changes out
+  # for C++ but not for C, which is held to the same.
+  add_compile_options(-Wall -Wextra -Wpedantic -Wconversion -Wshadow)
+  if(WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-Wsign-conversion)
+  else()
+    add_compile_options(-Wno-sign-conversion)
+  endif()
 endif()
 
 # The continuous integration run holds both compilers to zero warnings; a local build only

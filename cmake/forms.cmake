@@ -1,10 +1,13 @@
 # Stored form descriptions: compiled from their text source at build time and linked into an
-# executable as language-neutral raw-data resources.
+# executable as language-neutral raw-data resources. A relative path given to these functions is
+# taken from the calling CMakeLists.txt's folder, as a source's is; the form compiler itself runs
+# in the build folder.
 
 # Adds a build step that compiles the text source into the stored binary form. With SYNTAX_ONLY
 # the properties are not checked against the form's rules (for sources that break them on purpose).
 function(quorvane_compile_form text_file binary_file)
   cmake_parse_arguments(PARSE_ARGV 2 form "SYNTAX_ONLY" "" "")
+  cmake_path(ABSOLUTE_PATH text_file)
   set(check)
   if(form_SYNTAX_ONLY)
     set(check --syntax-only)
@@ -24,6 +27,8 @@ endfunction()
 # the build at the form text's line instead of the program at its start. The resource script must
 # be a source of the executable itself: the linker drops resources kept in static libraries.
 function(quorvane_embed_form target text_file unit_header)
+  cmake_path(ABSOLUTE_PATH text_file)
+  cmake_path(ABSOLUTE_PATH unit_header)
   get_filename_component(name "${text_file}" NAME_WE)
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}-${name}")
   add_custom_command(
@@ -33,7 +38,11 @@ function(quorvane_embed_form target text_file unit_header)
     DEPENDS form_compiler "${text_file}"
     COMMENT "Compiling form ${text_file}"
     VERBATIM)
-  # The resource compiler does not see the binary file as a dependency of the script.
+  # The resource compiler does not see the binary file as a dependency of the script. The script
+  # names the binary by its file name alone (a full path would need a code page): windres looks for
+  # it in the script's folder, and the include path makes sure rc.exe does too, whatever folder it
+  # runs in.
   set_property(SOURCE "${base}.rc" APPEND PROPERTY OBJECT_DEPENDS "${base}.bin")
+  set_property(SOURCE "${base}.rc" APPEND PROPERTY INCLUDE_DIRECTORIES "${CMAKE_CURRENT_BINARY_DIR}")
   target_sources(${target} PRIVATE "${base}.rc" "${base}-class-check.cpp")
 endfunction()

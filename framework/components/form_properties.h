@@ -9,7 +9,9 @@
 // Colours are COLORREF values (0x00BBGGRR), or one of the system's colours by index with the top
 // bit set, so that they follow the user's colour scheme.
 using TColor = std::int32_t;
-constexpr TColor SystemColor(int index) { return static_cast<TColor>(0x80000000u | index); }
+constexpr TColor SystemColor(int index) {
+  return static_cast<TColor>(0x80000000u | static_cast<std::uint32_t>(index));
+}
 constexpr TColor clWindowText = SystemColor(8);  // COLOR_WINDOWTEXT
 constexpr TColor clBtnFace = SystemColor(15);    // COLOR_BTNFACE
 constexpr bool IsSystemColor(TColor color) { return color < 0; }

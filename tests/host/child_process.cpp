@@ -43,12 +43,12 @@ void AppendQuoted(std::wstring& command_line, const std::wstring& argument) {
   command_line += L'"';
 }
 
-std::string ReadAll(HANDLE pipe) {
+std::string ReadAll(HANDLE reader) {
   std::string text;
   char buffer[4096];
-  DWORD read = 0;
-  while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0)
-    text.append(buffer, read);
+  DWORD received = 0;
+  while (ReadFile(reader, buffer, sizeof buffer, &received, nullptr) && received > 0)
+    text.append(buffer, received);
   // The child's C runtime writes text mode: "\r\n" for each line end.
   std::string lines;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -110,6 +110,14 @@ std::string ReadAll(int descriptor) {
 
 ChildOutcome RunChild(const std::filesystem::path& program,
                       const std::vector<std::string>& arguments) {
+  std::vector<std::wstring> wide;
+  wide.reserve(arguments.size());
+  for (const std::string& argument : arguments) wide.push_back(WidenUtf8(argument));
+  return RunChild(program, wide);
+}
+
+ChildOutcome RunChild(const std::filesystem::path& program,
+                      const std::vector<std::wstring>& arguments) {
   ChildOutcome outcome;
   SECURITY_ATTRIBUTES inheritable{};
   inheritable.nLength = sizeof inheritable;
@@ -124,9 +132,9 @@ ChildOutcome RunChild(const std::filesystem::path& program,
 
   std::wstring command_line;
   AppendQuoted(command_line, program.wstring());
-  for (const std::string& argument : arguments) {
+  for (const std::wstring& argument : arguments) {
     command_line += L' ';
-    AppendQuoted(command_line, WidenUtf8(argument));
+    AppendQuoted(command_line, argument);
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

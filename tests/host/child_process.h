@@ -16,3 +16,10 @@ struct ChildOutcome {
 // holds, and waits for its end. No shell is involved.
 ChildOutcome RunChild(const std::filesystem::path& program,
                       const std::vector<std::string>& arguments);
+
+#if defined(_WIN32)
+// The same with the arguments as Windows hands them over, in UTF-16, which can hold what no UTF-8
+// does: a lone surrogate.
+ChildOutcome RunChild(const std::filesystem::path& program,
+                      const std::vector<std::wstring>& arguments);
+#endif

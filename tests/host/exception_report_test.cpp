@@ -86,9 +86,9 @@ TEST(DescribeException, NamesTheClass) {
   EXPECT_EQ(ReportOf(L"x").class_name, L"EReadError");
   EXPECT_FALSE(ReportOf(L"x").is_abort);
 
-  const ExceptionReport abort = DescribeException(std::make_exception_ptr(EAbort(L"")));
-  EXPECT_EQ(abort.class_name, L"EAbort");
-  EXPECT_TRUE(abort.is_abort);
+  const ExceptionReport aborted = DescribeException(std::make_exception_ptr(EAbort(L"")));
+  EXPECT_EQ(aborted.class_name, L"EAbort");
+  EXPECT_TRUE(aborted.is_abort);
 
   const ExceptionReport bad_alloc = DescribeException(std::make_exception_ptr(std::bad_alloc()));
   EXPECT_EQ(bad_alloc.class_name, L"std::bad_alloc");

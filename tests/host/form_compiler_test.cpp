@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,8 +60,8 @@ class FormCompiler : public testing::Test {
   }
 
   // What the build passes for a form it embeds in an executable.
-  std::vector<std::string> Embedding(const std::string& script) const {
-    return {"--resource-script", script, "--class-check", check(), "--unit-header", header()};
+  std::vector<std::string> Embedding(const std::string& script_path) const {
+    return {"--resource-script", script_path, "--class-check", check(), "--unit-header", header()};
   }
 
   std::string source() const { return Utf8(folder_ / "Test.form"); }
@@ -106,10 +107,32 @@ TEST_F(FormCompiler, RefusesAClassNameNoCxxClassCanHave) {
 }
 
 TEST_F(FormCompiler, CompilesAValidSourceSilently) {
-  const Outcome outcome = CompileBody("  Caption: \"Form6\"\n  Color: clBtnFace\n");
-  EXPECT_EQ(outcome.exit_code, 0);
-  EXPECT_EQ(outcome.diagnostics, "");
-  EXPECT_TRUE(Exists(output()));
+  const std::string bodies[] = {
+      "TForm6 Form6 {\n  Caption: \"Form6\"\n  Color: clBtnFace\n}\n",
+      "\xEF\xBB\xBFTForm6 Form6 {\n}\n",  // as an editor on Windows may save it
+  };
+  for (const std::string& text : bodies) {
+    const Outcome outcome = CompileText(text, output());
+    EXPECT_EQ(outcome.exit_code, 0) << text;
+    EXPECT_EQ(outcome.diagnostics, "") << text;
+    EXPECT_TRUE(Exists(output())) << text;
+    fs::remove(PathFromUtf8(output()));
+  }
+}
+
+// A failure the compiler has no words of its own for still ends with a message and exit code 1.
+// Windows can hand a program an argument no UTF-8 can hold (a lone surrogate); elsewhere every
+// argument is bytes, which the compiler takes as they are.
+TEST_F(FormCompiler, ReportsAFailureOfAnyKind) {
+#if defined(_WIN32)
+  const ChildOutcome outcome =
+      RunChild(QUORVANE_FORM_COMPILER, std::vector<std::wstring>{L"\xD800.form", L"Test.bin"});
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.output.rfind("form_compiler: error: ", 0), 0u) << outcome.output;
+  EXPECT_EQ(outcome.output.find('\n'), outcome.output.size() - 1) << outcome.output;
+#else
+  GTEST_SKIP() << "only Windows passes arguments that are no text";
+#endif
 }
 
 std::string ReadText(const std::string& path) {
@@ -132,15 +155,30 @@ TEST_F(FormCompiler, DerivesWhatLinksTheFormInFromTheFormTextsClass) {
   EXPECT_TRUE(Exists(output()));
   EXPECT_EQ(ReadText(script()),
             "#include <winresrc.h>\nLANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL\n"
-            "TJOURNAL_FORM2 RCDATA \"" +
-                Generic(output()) + "\"\n");
+            "TJOURNAL_FORM2 RCDATA \"Test.bin\"\n");
   const std::string check_source = ReadText(check());
-  EXPECT_NE(check_source.find("#include \"" + Generic(header()) + "\"\n"), std::string::npos)
-      << check_source;
-  EXPECT_NE(check_source.find("#line 2 \"" + Generic(source()) +
-                              "\"\nstatic_assert(std::is_base_of_v<TForm, ::TJournal_form2>"),
-            std::string::npos)
-      << check_source;
+  const std::string at_class_line = "#line 2 \"" + Generic(source()) + "\"\n";
+  for (const std::string& expected : {
+           "#include \"" + Generic(header()) + "\"\n",
+           at_class_line + "class TJournal_form2;\n",
+           at_class_line + "static_assert(std::is_base_of_v<TForm, ::TJournal_form2>",
+       }) {
+    EXPECT_NE(check_source.find(expected), std::string::npos) << expected << "\n" << check_source;
+  }
+}
+
+// The resource script names the binary by its file name alone: a resource compiler reads the
+// script in the ANSI code page, where a name outside ASCII may not exist.
+TEST_F(FormCompiler, RefusesABinaryTheResourceScriptCouldNotName) {
+  const std::string binary = Utf8(folder_ / u8"F\u00f6rm.bin");
+  const Outcome outcome = CompileBodyTo("", binary, Embedding(script()));
+  EXPECT_EQ(outcome.exit_code, 1);
+  EXPECT_EQ(outcome.diagnostics,
+            "form_compiler: error: " + binary +
+                ": the resource script names the binary by its file name, which must be printable "
+                "ASCII to read alike in every code page\n");
+  EXPECT_FALSE(Exists(binary));
+  EXPECT_FALSE(Exists(script()));
 }
 
 // Windows keeps a program's command line in UTF-16, and no ANSI code page holds Greek, CJK and an
@@ -154,10 +192,13 @@ TEST_F(FormCompiler, ReadsAndWritesInAFolderWhoseNameNoCodePageHolds) {
   ASSERT_EQ(outcome.exit_code, 0) << outcome.diagnostics;
   EXPECT_TRUE(Exists(output()));
   EXPECT_NE(ReadText(check()).find("#line 1 \"" + Generic(source()) + "\"\n"), std::string::npos);
-  EXPECT_EQ(ReadText(script()),
-            "#include <winresrc.h>\nLANGUAGE LANG_NEUTRAL, SUBLANG_NEUTRAL\n"
-            "TFORM6 RCDATA \"" +
-                Generic(output()) + "\"\n");
+  // The resource compiler reads the script in the ANSI code page: it holds no byte that needs one.
+  const std::string resource_script = ReadText(script());
+  EXPECT_TRUE(std::all_of(resource_script.begin(), resource_script.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+  })) << resource_script;
+  EXPECT_NE(resource_script.find("TFORM6 RCDATA \"Test.bin\"\n"), std::string::npos)
+      << resource_script;
 
   const Outcome refused = CompileBody("  Colour: clRed\n");
   EXPECT_EQ(refused.exit_code, 1);

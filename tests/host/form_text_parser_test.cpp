@@ -43,6 +43,13 @@ TEST(FormTextParser, ReadsEveryKindOfValue) {
   EXPECT_EQ(form.property_lines, (std::vector<int>{3, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 }
 
+TEST(FormTextParser, SkipsAByteOrderMarkAtTheStart) {
+  const FormText form = ParseFormText("\xEF\xBB\xBFTForm6 Form6 {\n  Left: 1\n}\n");
+  EXPECT_EQ(form.object, (StoredObject{"TForm6", "Form6", {{"Left", 1}}}));
+  EXPECT_EQ(form.class_line, 1);
+  EXPECT_EQ(form.property_lines, std::vector<int>{2});
+}
+
 TEST(FormTextParser, ReportsTheLineOfEachFault) {
   const struct {
     const char* text;
@@ -68,6 +75,13 @@ TEST(FormTextParser, ReportsTheLineOfEachFault) {
       {"TForm6 Form6 {\n  Font.Style: {fsBold,}\n}", 2, "expected a set member"},
       {"TForm6 Form6 {\n  Font.Style: {fsBold fsItalic}\n}", 2, "expected '}'"},
       {"TForm6 Form6 {\n  Left = 0\n}", 2, "unexpected character '='"},
+      // A byte the message cannot show as it is appears escaped, so the message stays UTF-8.
+      {"TForm6 F\xC3\xB6rm6 {\n}", 1, "unexpected character '\\xC3'"},
+      {"TForm6 Form6 {\n  Left:\x01 0\n}", 2, "unexpected character '\\x01'"},
+      {"TForm6 Form6 {\n  Left: 0x1\x7F\n}", 2, "unexpected character '\\x7F'"},
+      // A byte-order mark is skipped only where it marks the text: at its start.
+      {"\n\xEF\xBB\xBFTForm6 Form6 {\n}", 2, "unexpected character '\\xEF'"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBFTForm6 Form6 {\n}", 1, "unexpected character '\\xEF'"},
       {"TForm6 Form6 {\n}\n}", 3, "unexpected text after the closing '}'"},
   };
   for (const auto& c : cases) {

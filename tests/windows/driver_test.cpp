@@ -115,13 +115,17 @@ TEST(TopLevelWindows, DescribesEachWindowOfTheProcess) {
   EXPECT_GT(driver::width(described.window_rect), client.right);
 }
 
+// The ALT press that lifts the foreground lock leaves ALT up once this thread's windows have
+// handled its keys.
 TEST(Foreground, IsTakenFromAnotherWindow) {
   const auto first = make_window(L"First", 0);
   const auto second = make_window(L"Second", 0);
-  driver::bring_to_foreground(first.get(), 5s);
-  EXPECT_EQ(::GetForegroundWindow(), first.get());
-  driver::bring_to_foreground(second.get(), 5s);
-  EXPECT_EQ(::GetForegroundWindow(), second.get());
+  for (HWND window : {first.get(), second.get(), first.get()}) {
+    driver::bring_to_foreground(window, 5s);
+    EXPECT_EQ(::GetForegroundWindow(), window);
+    EXPECT_TRUE(pump_until([] { return HIWORD(::GetQueueStatus(QS_KEY)) == 0; }, 5s));
+    EXPECT_GE(::GetKeyState(VK_MENU), 0) << "ALT is still down";
+  }
 }
 
 // A window destroyed as soon as made can never take the foreground: it stands in for one that

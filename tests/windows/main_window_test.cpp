@@ -183,11 +183,14 @@ TEST_F(WindowManagersView, ShowsTheProgramsIconBigAndSmall) {
   EXPECT_EQ(program_->close(), 0u);
 }
 
-// What the window's frame answers for a point on the screen, as it answers the mouse.
+// What the window's frame answers for a point on the screen, as it answers the mouse; HTERROR
+// when the window gives no answer.
 LRESULT HitTest(HWND window, POINT point) {
-  DWORD_PTR answer = HTERROR;
-  ::SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y), SMTO_ABORTIFHUNG,
-                        5000, &answer);
+  DWORD_PTR answer = 0;
+  if (!::SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(point.x, point.y),
+                             SMTO_ABORTIFHUNG, 5000, &answer)) {
+    return HTERROR;
+  }
   return static_cast<LRESULT>(answer);
 }
 

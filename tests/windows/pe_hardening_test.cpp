@@ -33,22 +33,22 @@ class ExecutableFile {
   bool IsPe() const {
     const auto* dos = At<IMAGE_DOS_HEADER>(0);
     if (!dos || dos->e_magic != IMAGE_DOS_SIGNATURE) return false;
-    const auto* nt = At<IMAGE_NT_HEADERS64>(dos->e_lfanew);
+    const auto* nt = At<IMAGE_NT_HEADERS64>(NtHeadersOffset(*dos));
     return nt && nt->Signature == IMAGE_NT_SIGNATURE;
   }
 
   const IMAGE_NT_HEADERS64& Headers() const {
-    return *At<IMAGE_NT_HEADERS64>(At<IMAGE_DOS_HEADER>(0)->e_lfanew);
+    return *At<IMAGE_NT_HEADERS64>(NtHeadersOffset(*At<IMAGE_DOS_HEADER>(0)));
   }
 
   std::vector<IMAGE_SECTION_HEADER> Sections() const {
     const IMAGE_NT_HEADERS64& nt = Headers();
-    const std::size_t first = At<IMAGE_DOS_HEADER>(0)->e_lfanew +
+    const std::size_t first = NtHeadersOffset(*At<IMAGE_DOS_HEADER>(0)) +
                               offsetof(IMAGE_NT_HEADERS64, OptionalHeader) +
                               nt.FileHeader.SizeOfOptionalHeader;
     std::vector<IMAGE_SECTION_HEADER> sections;
-    for (WORD index = 0; index < nt.FileHeader.NumberOfSections; ++index) {
-      sections.push_back(*At<IMAGE_SECTION_HEADER>(first + index * sizeof(IMAGE_SECTION_HEADER)));
+    for (WORD section = 0; section < nt.FileHeader.NumberOfSections; ++section) {
+      sections.push_back(*At<IMAGE_SECTION_HEADER>(first + section * sizeof(IMAGE_SECTION_HEADER)));
     }
     return sections;
   }
@@ -70,6 +70,11 @@ class ExecutableFile {
   }
 
  private:
+  // A negative offset, which only a damaged file holds, becomes one beyond any file's end.
+  static std::size_t NtHeadersOffset(const IMAGE_DOS_HEADER& dos) {
+    return static_cast<std::size_t>(static_cast<DWORD>(dos.e_lfanew));
+  }
+
   template <class T>
   const T* At(std::size_t offset) const {
     if (offset > bytes_.size() || bytes_.size() - offset < sizeof(T)) return nullptr;
@@ -109,7 +114,7 @@ std::string Lowercase(std::string text) {
 
 bool IsSystemDll(const std::string& dll) {
   return std::any_of(std::begin(kSystemDlls), std::end(kSystemDlls),
-                     [&](const char* system) { return Lowercase(dll) == system; });
+                     [&](const char* known) { return Lowercase(dll) == known; });
 }
 
 // Which C runtime of Windows' own an executable takes its C library from. A MinGW-w64 toolchain

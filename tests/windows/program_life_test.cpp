@@ -186,10 +186,10 @@ TEST(ProgramLives, FollowOneAnotherInOneProcess) {
   life::form_fails_at = 0;
   main_program_fails = false;
   finalizers_fail = false;
-  for (int round = 1; round <= 2; ++round) {
+  for (int pass = 1; pass <= 2; ++pass) {
     life::events.clear();
     User user;
-    EXPECT_EQ(runtime::RunProgram(kProgram), 0u) << "life " << round;
+    EXPECT_EQ(runtime::RunProgram(kProgram), 0u) << "life " << pass;
   }
 }
 

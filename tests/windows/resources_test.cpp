@@ -188,7 +188,7 @@ XmlDocument ParseXml(Bytes bytes) {
   IXmlReader& xml = *reader.Get();
 
   XmlDocument document;
-  std::vector<Element*> open;
+  std::vector<Element*> open_elements;
   XmlNodeType type;
   HRESULT hr;
   while ((hr = xml.Read(&type)) == S_OK) {
@@ -196,13 +196,14 @@ XmlDocument ParseXml(Bytes bytes) {
       document.declaration = ReadAttributes(xml);
     } else if (type == XmlNodeType_Element) {
       const bool empty = xml.IsEmptyElement();
-      Element* placed = open.empty() ? &(document.root = ReadElement(xml))
-                                     : &open.back()->children.emplace_back(ReadElement(xml));
-      if (!empty) open.push_back(placed);
+      Element* placed = open_elements.empty()
+                            ? &(document.root = ReadElement(xml))
+                            : &open_elements.back()->children.emplace_back(ReadElement(xml));
+      if (!empty) open_elements.push_back(placed);
     } else if (type == XmlNodeType_EndElement) {
-      open.pop_back();
-    } else if (type == XmlNodeType_Text && !open.empty()) {
-      open.back()->text += Get(xml, &IXmlReader::GetValue);
+      open_elements.pop_back();
+    } else if (type == XmlNodeType_Text && !open_elements.empty()) {
+      open_elements.back()->text += Get(xml, &IXmlReader::GetValue);
     }
   }
   if (FAILED(hr)) throw std::runtime_error("the manifest is not well-formed XML");
@@ -348,10 +349,10 @@ TEST_F(VersionInfoTest, LastCompiledTimeIsAValidDateAndTime) {
   const auto field = [&](size_t at, size_t count) {
     return static_cast<WORD>(std::stoi(text.substr(at, count)));
   };
-  const SYSTEMTIME time{field(0, 4),  field(5, 2),  0, field(8, 2), field(11, 2),
-                        field(14, 2), field(17, 2), 0};
+  const SYSTEMTIME compiled{field(0, 4),  field(5, 2),  0, field(8, 2), field(11, 2),
+                            field(14, 2), field(17, 2), 0};
   FILETIME unused;
-  EXPECT_TRUE(SystemTimeToFileTime(&time, &unused)) << text << " is no calendar time";
+  EXPECT_TRUE(SystemTimeToFileTime(&compiled, &unused)) << text << " is no calendar time";
 }
 
 // --- Manifest ---
@@ -550,9 +551,10 @@ TEST_F(IconTest, LargestImageIsPngAndTheOthersAre32BitBitmapsWithAlpha) {
     EXPECT_EQ(header.biBitCount, 32);
     EXPECT_EQ(header.biCompression, static_cast<DWORD>(BI_RGB));
 
-    const size_t pixels = static_cast<size_t>(image.size) * image.size;
-    const size_t maskRow = static_cast<size_t>(image.size + 31) / 32 * 4;
-    ASSERT_EQ(image.bytes.size(), sizeof header + pixels * 4 + maskRow * image.size);
+    const auto side = static_cast<size_t>(image.size);
+    const size_t pixels = side * side;
+    const size_t maskRow = (side + 31) / 32 * 4;
+    ASSERT_EQ(image.bytes.size(), sizeof header + pixels * 4 + maskRow * side);
     std::vector<int> alphas;
     for (size_t i = 0; i < pixels; ++i) {
       alphas.push_back(std::to_integer<int>(image.bytes[sizeof header + i * 4 + 3]));

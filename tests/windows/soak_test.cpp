@@ -22,8 +22,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // Minimise, restore, maximise, restore and resize: one round.
-constexpr int kWarmUpRounds = 100;
-constexpr int kRounds = 2000;
+constexpr std::size_t kWarmUpRounds = 100;
+constexpr std::size_t kRounds = 2000;
 constexpr int kPostedMessages = 100000;
 // Windows drops posted messages beyond 10,000 waiting in one queue; a batch stays below that.
 constexpr int kMessagesPerBatch = 5000;
@@ -70,28 +70,29 @@ bool Answers(HWND window) {
 // The sizes the rounds cycle through: smaller than the window's own, larger, and close to it.
 const SIZE kSizes[] = {{320, 200}, {1024, 700}, {643, 326}};
 
-void RunRound(HWND window, int round) {
+void RunRound(HWND window, std::size_t number) {
   ShowWindow(window, SW_MINIMIZE);
   ShowWindow(window, SW_RESTORE);
   ShowWindow(window, SW_MAXIMIZE);
   ShowWindow(window, SW_RESTORE);
-  const SIZE size = kSizes[round % std::size(kSizes)];
+  const SIZE size = kSizes[number % std::size(kSizes)];
   SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void RunRounds(HWND window, int count) {
-  for (int round = 0; round < count; ++round) RunRound(window, round);
+void RunRounds(HWND window, std::size_t count) {
+  for (std::size_t number = 0; number < count; ++number) RunRound(window, number);
 }
 
 // The kinds of posted traffic a window gets: idle pokes, mouse moves and application messages.
-bool PostOne(HWND window, int index) {
-  switch (index % 3) {
+bool PostOne(HWND window, int number) {
+  switch (number % 3) {
     case 0:
       return PostMessageW(window, WM_NULL, 0, 0) != 0;
     case 1:
-      return PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(index % 600, index % 280)) != 0;
+      return PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(number % 600, number % 280)) != 0;
     default:
-      return PostMessageW(window, WM_APP + index % 64, index, index) != 0;
+      return PostMessageW(window, WM_APP + static_cast<UINT>(number % 64),
+                          static_cast<WPARAM>(number), number) != 0;
   }
 }
 
@@ -125,8 +126,8 @@ TEST(Soak, WindowSurvivesStateChangesAndMessageFloodWithFlatMemoryAndExitsWithZe
   EXPECT_TRUE(Answers(window)) << "no answer after " << kRounds << " rounds of state changes";
 
   for (int posted = 0; posted < kPostedMessages; posted += kMessagesPerBatch) {
-    for (int index = posted; index < posted + kMessagesPerBatch; ++index) {
-      ASSERT_TRUE(PostOne(window, index)) << "posting message " << index << " failed";
+    for (int number = posted; number < posted + kMessagesPerBatch; ++number) {
+      ASSERT_TRUE(PostOne(window, number)) << "posting message " << number << " failed";
     }
     ASSERT_TRUE(WaitUntilQueueHandled(window)) << "posted messages were not handled in time";
   }

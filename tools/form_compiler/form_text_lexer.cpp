@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "form_text_error.h"
 
@@ -17,7 +19,24 @@ int DigitValue(char c, int base) {
   return -1;
 }
 
+// A character of the source as a diagnostic shows it. A byte that is not printable ASCII (a
+// control character, or one byte of a UTF-8 sequence) is written as an escape: alone it is no
+// valid UTF-8, and the diagnostic must be.
+std::string Quoted(char c) {
+  if (c >= ' ' && c <= '~') return {'\'', c, '\''};
+  constexpr char kHexDigits[] = "0123456789ABCDEF";
+  const auto code = static_cast<unsigned char>(c);
+  return {'\'', '\\', 'x', kHexDigits[code / 16], kHexDigits[code % 16], '\''};
+}
+
+// Editors on Windows may start a UTF-8 file with the encoded byte-order mark.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
+
+FormTextLexer::FormTextLexer(std::string_view text) : text_(text) {
+  if (text_.starts_with(kByteOrderMark)) position_ = kByteOrderMark.size();
+}
 
 Token FormTextLexer::Next() {
   SkipBlanksAndComments();
@@ -30,7 +49,7 @@ Token FormTextLexer::Next() {
     ++position_;
     return {.kind = Token::Kind::Symbol, .text = std::string(1, c), .line = line_};
   }
-  Fail("unexpected character '" + std::string(1, c) + "'");
+  Fail("unexpected character " + Quoted(c));
 }
 
 void FormTextLexer::SkipBlanksAndComments() {
@@ -77,7 +96,7 @@ Token FormTextLexer::IntegerToken() {
     magnitude = magnitude * base + digit;
     if (magnitude > limit) Fail("integer out of the 32-bit range");
   }
-  if (IsLetter(Peek()) || IsDigit(Peek())) Fail("invalid digit '" + std::string(1, Peek()) + "'");
+  if (IsLetter(Peek()) || IsDigit(Peek())) Fail("invalid digit " + Quoted(Peek()));
   return {.kind = Token::Kind::Integer,
           .text = {},
           .integer = static_cast<std::int32_t>(negative ? -magnitude : magnitude),

@@ -15,10 +15,11 @@ struct Token {
 
 // Splits a form's text source into tokens: dotted names, decimal or 0x-hexadecimal integers with
 // an optional "-", double-quoted strings with the escapes \" \\ \n \t, and the symbols : { } ,.
-// Blanks, line breaks and comments from "//" to the end of the line separate tokens.
+// Blanks, line breaks and comments from "//" to the end of the line separate tokens. A UTF-8
+// byte-order mark is skipped at the very start of the text, and only there.
 class FormTextLexer {
  public:
-  explicit FormTextLexer(std::string_view text) : text_(text) {}
+  explicit FormTextLexer(std::string_view text);
 
   // Throws FormTextError for a character or literal that starts no token.
   Token Next();

@@ -6,6 +6,7 @@
 // in: the resource script, with the resource named after the form text's class, and a C++ source
 // that compiles only where the unit header declares that class as a form class.
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -145,6 +146,20 @@ int Compile(const std::vector<std::string>& given) {
   }
 }
 
+// A failure the compiler has no words of its own for (memory running out, an argument that is
+// no text) still fails the build with a message, never in std::terminate.
+template <typename Work>
+int Reported(Work work) {
+  try {
+    return work();
+  } catch (const std::exception& error) {
+    std::cerr << "form_compiler: error: " << error.what() << '\n';
+  } catch (...) {
+    std::cerr << "form_compiler: error: an exception of an unknown type\n";
+  }
+  return 1;
+}
+
 }  // namespace
 
 #if defined(_WIN32)
@@ -152,10 +167,14 @@ int Compile(const std::vector<std::string>& given) {
 // code page does: a build folder named in another script would be out of reach. The MinGW build
 // links with -municode to start here.
 int wmain(int argc, wchar_t** argv) {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.push_back(Utf8(argv[i]));
-  return Compile(arguments);
+  return Reported([&] {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.push_back(Utf8(argv[i]));
+    return Compile(arguments);
+  });
 }
 #else
-int main(int argc, char** argv) { return Compile({argv + 1, argv + argc}); }
+int main(int argc, char** argv) {
+  return Reported([&] { return Compile({argv + 1, argv + argc}); });
+}
 #endif

@@ -14,9 +14,9 @@ std::string file_contents(const std::filesystem::path& file) {
   if (opened == INVALID_HANDLE_VALUE) return content;
   const Handle handle(opened);
   char buffer[4096];
-  DWORD read = 0;
-  while (::ReadFile(handle.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
-    content.append(buffer, read);
+  DWORD received = 0;
+  while (::ReadFile(handle.get(), buffer, sizeof buffer, &received, nullptr) && received > 0) {
+    content.append(buffer, received);
   }
   return content;
 }

@@ -41,10 +41,10 @@ IconImage image_of(HICON icon) {
   format.bmiHeader.biBitCount = 32;
   format.bmiHeader.biCompression = BI_RGB;
   IconImage image{bitmap.bmWidth, bitmap.bmHeight, {}};
-  image.argb.resize(static_cast<size_t>(bitmap.bmWidth) * bitmap.bmHeight);
+  image.argb.resize(static_cast<size_t>(bitmap.bmWidth) * static_cast<size_t>(bitmap.bmHeight));
   const ScreenDc screen;
-  if (::GetDIBits(screen.dc, colour.get(), 0, bitmap.bmHeight, image.argb.data(), &format,
-                  DIB_RGB_COLORS) != bitmap.bmHeight) {
+  if (::GetDIBits(screen.dc, colour.get(), 0, static_cast<UINT>(bitmap.bmHeight), image.argb.data(),
+                  &format, DIB_RGB_COLORS) != bitmap.bmHeight) {
     return {};
   }
   return image;

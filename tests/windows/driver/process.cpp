@@ -99,8 +99,8 @@ bool Process::wait_until_idle(milliseconds timeout) const {
 }
 
 std::optional<DWORD> Process::wait_for_exit(milliseconds timeout) const {
-  const auto wait = static_cast<DWORD>(timeout.count());
-  if (::WaitForSingleObject(process_.get(), wait) != WAIT_OBJECT_0) return std::nullopt;
+  const auto limit = static_cast<DWORD>(timeout.count());
+  if (::WaitForSingleObject(process_.get(), limit) != WAIT_OBJECT_0) return std::nullopt;
   DWORD code = 0;
   ::GetExitCodeProcess(process_.get(), &code);
   return code;

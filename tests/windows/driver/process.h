@@ -54,7 +54,7 @@ class Process {
   std::optional<DWORD> wait_for_exit(milliseconds timeout) const;
 
  private:
-  Process(Handle process, DWORD id) : process_(std::move(process)), id_(id) {}
+  Process(Handle process, DWORD process_id) : process_(std::move(process)), id_(process_id) {}
   HWND shown_window(const wchar_t* class_name) const;
 
   Handle process_;

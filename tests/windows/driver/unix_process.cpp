@@ -68,8 +68,8 @@ double UnixProcess::resident_kib() const { return status_kib("VmRSS"); }
 
 double UnixProcess::cpu_milliseconds() const {
   // The name in parentheses may hold spaces; the fields are counted after its closing one.
-  const std::string stat = file_contents(directory_ / L"stat");
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  const std::string line = file_contents(directory_ / L"stat");
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
   std::vector<std::string> values{std::istream_iterator<std::string>(fields),
                                   std::istream_iterator<std::string>()};
   // After the name: state is field 3, utime field 14, stime field 15.

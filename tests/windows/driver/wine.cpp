@@ -31,12 +31,12 @@ std::optional<Wine> Wine::find() {
   return Wine(to_windows, to_unix);
 }
 
-std::wstring Wine::windows_path(const std::string& unix_path) const {
-  return taken(to_windows_(unix_path.c_str()));
+std::wstring Wine::windows_path(const std::string& path) const {
+  return taken(to_windows_(path.c_str()));
 }
 
-std::string Wine::unix_path(const std::wstring& windows_path) const {
-  return taken(to_unix_(windows_path.c_str()));
+std::string Wine::unix_path(const std::wstring& path) const {
+  return taken(to_unix_(path.c_str()));
 }
 
 }  // namespace driver

@@ -16,9 +16,9 @@ class Wine {
   static std::optional<Wine> find();
 
   // The Windows path of a Unix path; empty if Wine cannot map it.
-  std::wstring windows_path(const std::string& unix_path) const;
+  std::wstring windows_path(const std::string& path) const;
   // The Unix path of a Windows path; empty if Wine cannot map it.
-  std::string unix_path(const std::wstring& windows_path) const;
+  std::string unix_path(const std::wstring& path) const;
 
  private:
   // Wine's own exports of kernel32; both return memory from the process heap.
