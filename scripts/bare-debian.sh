@@ -16,9 +16,10 @@
 # machine it installs only debootstrap, when it makes a base.
 #
 # DEBIAN_MIRROR: the Debian archive; by default the one this machine's apt takes bookworm from.
-# BARE_DEBIAN_CA_FILES: certificate authority files (PEM, separated by spaces) that this machine's
-# network needs to reach the package registries, such as a proxy's. They are added to the root's
-# trust store and named in NODE_EXTRA_CA_CERTS for the run; the project itself needs none.
+# BARE_DEBIAN_CA_FILES: certificate authority files (PEM; names or patterns, separated by spaces)
+# that this machine's network needs to reach the package registries, such as a proxy's. They are
+# added to the root's trust store and named in NODE_EXTRA_CA_CERTS for the run; the project itself
+# needs none.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=tests/environment/lib.sh
@@ -56,7 +57,11 @@ mirror_of_this_machine() {
 }
 mirror=${DEBIAN_MIRROR:-$(mirror_of_this_machine)}
 mirror=${mirror:-http://deb.debian.org/debian}
-read -r -a ca_files <<<"${BARE_DEBIAN_CA_FILES:-}"
+# shellcheck disable=SC2206 # split and expanded as a shell would: it may hold patterns
+ca_files=(${BARE_DEBIAN_CA_FILES:-})
+for file in "${ca_files[@]}"; do
+  [ -f "$file" ] || { echo "BARE_DEBIAN_CA_FILES: no such file: $file" >&2 && exit 2; }
+done
 # What a bare machine lacks to fetch the project and run its make targets, and a contributor who
 # is not root needs.
 base_packages=(ca-certificates git make sudo)
@@ -84,7 +89,7 @@ cleanup() {
     [ -z "$start" ] || wait_until 30 not_running "$first" "$start" ||
       echo "The step's namespace has not ended yet (its first process $first)." >&2
   fi
-  rm -rf --one-file-system "$work"
+  rm -rf --one-file-system "$work" "$base.partial"
 }
 trap cleanup EXIT
 trap 'echo "Interrupted." >&2 && exit 130' INT
