@@ -161,6 +161,8 @@ prepare_root() {
   mkdir "$root"
   tar --numeric-owner -C "$root" -xzf "$base"
   cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+  # The machine's own name, as Debian's installer writes it, else sudo says it cannot resolve it.
+  printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n' "$(hostname)" >"$root/etc/hosts"
   mount_root
   chroot "$root" useradd --create-home --shell /bin/bash "$user"
   echo "$user ALL=(ALL:ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/$user"
