@@ -65,8 +65,9 @@ bench: build/mingw-wine/CMakeCache.txt
 dist: build/mingw-wine/CMakeCache.txt
 	@cmake --build --preset mingw-wine --target dist
 
-# Tries the committed work (HEAD) on a bare Debian 12, in a root of its own: `make run`, then the
-# CI run (scripts/bare-debian.sh). It downloads about a gigabyte, so make test leaves it out.
+# Tries the committed work (HEAD) on a bare Debian 12, in a root of its own: `make run` as a user
+# who may use sudo, then the CI run as root (scripts/bare-debian.sh). On this machine it installs
+# only debootstrap. It downloads about a gigabyte, so make test leaves it out.
 .PHONY: bare-debian
 bare-debian:
 	@scripts/bare-debian.sh
