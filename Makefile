@@ -33,8 +33,9 @@ test: packages
 workflow/%:
 	@scripts/group.sh cmake --workflow --preset $*
 
-# The edit loop: the GCC build and its tests less the slow proofs (the soak test, the reproducible
-# build and the release packages), which make test runs.
+# The edit loop: the GCC build and its tests less those labelled slow (the soak test, the
+# reproducible build, the release packages, the Wine prefix test, the GoogleTest fallback), which
+# make test runs.
 check: packages
 	@scripts/group.sh cmake --workflow --preset check
 

@@ -9,7 +9,7 @@
 # start in parallel on a prefix still being made fail at random, so each prefix is complete (its
 # wineserver has exited) before it gets its name.
 #
-# A prefix is 700 MB, 630 MB of it Wine's own modules (.dll, .exe, .sys...), which wineboot puts
+# A prefix is 700 MB, nearly all of it Wine's own modules (.dll, .exe, .sys...), which wineboot puts
 # into the prefix once and no program writes afterwards. A prefix hard-links them from the
 # template, so that they are stored once for every prefix; a reflink would be a copy on most file
 # systems here. Every other file is a copy of the prefix's own: Wine writes its registry, .ini and
