@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 // Minimise, restore, maximise, restore and resize: one round.
 constexpr std::size_t kWarmUpRounds = 100;
@@ -27,6 +29,10 @@ constexpr std::size_t kRounds = 2000;
 constexpr int kPostedMessages = 100000;
 // Windows drops posted messages beyond 10,000 waiting in one queue; a batch stays below that.
 constexpr int kMessagesPerBatch = 5000;
+// The time the rounds and the flood may take together. With the launch's, the answers' and the
+// exit's waits (60 s) it stays below the test's TIMEOUT of 900 s, so a soak too slow to finish
+// fails here and says how far it got.
+constexpr auto kBudget = 780s;
 
 // The program's own allocations live in the memory it commits on the Windows side; after the
 // warm-up each state has been through every allocation it needs, so that figure stays put.
@@ -79,8 +85,11 @@ void RunRound(HWND window, std::size_t number) {
   SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void RunRounds(HWND window, std::size_t count) {
-  for (std::size_t number = 0; number < count; ++number) RunRound(window, number);
+// Runs rounds until `count` have run or the deadline has passed; returns how many ran.
+std::size_t RunRounds(HWND window, std::size_t count, Clock::time_point deadline) {
+  std::size_t number = 0;
+  for (; number < count && Clock::now() < deadline; ++number) RunRound(window, number);
+  return number;
 }
 
 // The kinds of posted traffic a window gets: idle pokes, mouse moves and application messages.
@@ -98,9 +107,10 @@ bool PostOne(HWND window, int number) {
 
 // A posted minimise request goes to the end of the queue, so the window is minimised only once
 // every message posted before it has been handled.
-bool WaitUntilQueueHandled(HWND window) {
+bool WaitUntilQueueHandled(HWND window, Clock::time_point deadline) {
   PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  const bool handled = driver::wait_until([&] { return IsIconic(window) != FALSE; }, 30s);
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  const bool handled = driver::wait_until([&] { return IsIconic(window) != FALSE; }, left);
   ShowWindow(window, SW_RESTORE);
   return handled;
 }
@@ -118,18 +128,24 @@ TEST(Soak, WindowSurvivesStateChangesAndMessageFloodWithFlatMemoryAndExitsWithZe
     unix_process = driver::UnixProcess::find_by_argument(*wine, marker);
   }
 
-  RunRounds(window, kWarmUpRounds);
+  const auto deadline = Clock::now() + kBudget;
+  const auto budget_text = std::to_string(kBudget.count()) + " s";
+  ASSERT_EQ(RunRounds(window, kWarmUpRounds, deadline), kWarmUpRounds)
+      << "the warm-up rounds outlasted the soak's " << budget_text;
   ASSERT_TRUE(Answers(window));
   const MemoryFigures before = Measure(program, unix_process);
 
-  RunRounds(window, kRounds);
+  ASSERT_EQ(RunRounds(window, kRounds, deadline), kRounds)
+      << "the rounds outlasted the soak's " << budget_text;
   EXPECT_TRUE(Answers(window)) << "no answer after " << kRounds << " rounds of state changes";
 
   for (int posted = 0; posted < kPostedMessages; posted += kMessagesPerBatch) {
     for (int number = posted; number < posted + kMessagesPerBatch; ++number) {
       ASSERT_TRUE(PostOne(window, number)) << "posting message " << number << " failed";
     }
-    ASSERT_TRUE(WaitUntilQueueHandled(window)) << "posted messages were not handled in time";
+    ASSERT_TRUE(WaitUntilQueueHandled(window, deadline))
+        << "posted messages up to " << posted + kMessagesPerBatch
+        << " were not handled within the soak's " << budget_text;
   }
   EXPECT_TRUE(Answers(window)) << "no answer after " << kPostedMessages << " posted messages";
 
