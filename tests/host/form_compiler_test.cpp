@@ -122,18 +122,16 @@ TEST_F(FormCompiler, CompilesAValidSourceSilently) {
 
 // A failure the compiler has no words of its own for still ends with a message and exit code 1.
 // Windows can hand a program an argument no UTF-8 can hold (a lone surrogate); elsewhere every
-// argument is bytes, which the compiler takes as they are.
-TEST_F(FormCompiler, ReportsAFailureOfAnyKind) {
+// argument is bytes, which the compiler takes as they are, so the case exists only on Windows.
 #if defined(_WIN32)
+TEST_F(FormCompiler, ReportsAFailureOfAnyKind) {
   const ChildOutcome outcome =
       RunChild(QUORVANE_FORM_COMPILER, std::vector<std::wstring>{L"\xD800.form", L"Test.bin"});
   EXPECT_EQ(outcome.exit_code, 1);
   EXPECT_EQ(outcome.output.rfind("form_compiler: error: ", 0), 0u) << outcome.output;
   EXPECT_EQ(outcome.output.find('\n'), outcome.output.size() - 1) << outcome.output;
-#else
-  GTEST_SKIP() << "only Windows passes arguments that are no text";
-#endif
 }
+#endif
 
 std::string ReadText(const std::string& path) {
   std::ifstream file(PathFromUtf8(path), std::ios::binary);
