@@ -9,6 +9,10 @@
 # fuzz runs it).
 PRESETS := mingw-wine clang-wine sanitize fuzz
 
+# Each build is parallel within itself; the targets here run one after another even under -j, as
+# make test's workflows must.
+.NOTPARALLEL:
+
 export CMAKE_BUILD_PARALLEL_LEVEL ?= $(shell nproc)
 
 packages:
@@ -34,8 +38,7 @@ workflow/%:
 	@scripts/group.sh cmake --workflow --preset $*
 
 # The edit loop: the GCC build and its tests less those labelled slow (the soak test, the
-# reproducible build, the release packages, the Wine prefix test, the GoogleTest fallback), which
-# make test runs.
+# reproducible build, the release packages, the Wine prefix test), which make test runs.
 check: packages
 	@scripts/group.sh cmake --workflow --preset check
 

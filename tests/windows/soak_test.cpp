@@ -116,8 +116,8 @@ bool WaitUntilQueueHandled(HWND window, Clock::time_point deadline) {
 }
 
 TEST(Soak, WindowSurvivesStateChangesAndMessageFloodWithFlatMemoryAndExitsWithZero) {
-  // Two suites under Wine run in prefixes of their own, whose process ids may coincide; the
-  // marker must name one Unix process on the whole machine.
+  // Another Wine session on this machine (another clone's tests, make bench) may give out the
+  // same process ids; the marker must name one Unix process on the whole machine.
   const std::wstring marker = L"soak-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(std::random_device{}());
   auto program = driver::Process::launch(QUORVANE_EXE_PATH, std::nullopt, marker);
