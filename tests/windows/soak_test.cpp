@@ -29,9 +29,9 @@ constexpr std::size_t kRounds = 2000;
 constexpr int kPostedMessages = 100000;
 // Windows drops posted messages beyond 10,000 waiting in one queue; a batch stays below that.
 constexpr int kMessagesPerBatch = 5000;
-// The time the rounds and the flood may take together. With the launch's, the answers' and the
-// exit's waits (60 s) it stays below the test's TIMEOUT of 900 s, so a soak too slow to finish
-// fails here and says how far it got.
+// The time the rounds and the flood may take together. With the waits outside it (20 s for the
+// window, 5 s for the last answer, 20 s for the exit) it stays below the test's TIMEOUT of 900 s,
+// so a soak too slow to finish fails here and says how far it got.
 constexpr auto kBudget = 780s;
 
 // The program's own allocations live in the memory it commits on the Windows side; after the
@@ -116,8 +116,9 @@ bool WaitUntilQueueHandled(HWND window, Clock::time_point deadline) {
 }
 
 TEST(Soak, WindowSurvivesStateChangesAndMessageFloodWithFlatMemoryAndExitsWithZero) {
-  // Another Wine session on this machine (another clone's tests, make bench) may give out the
-  // same process ids; the marker must name one Unix process on the whole machine.
+  // Other Wine sessions on this machine (this build's unit, install and prefix tests, which may run
+  // beside this one; another clone's tests; make bench) may give out the same process ids; the
+  // marker must name one Unix process on the whole machine.
   const std::wstring marker = L"soak-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                               std::to_wstring(std::random_device{}());
   auto program = driver::Process::launch(QUORVANE_EXE_PATH, std::nullopt, marker);
